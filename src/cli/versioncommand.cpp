@@ -1,0 +1,20 @@
+// osmirctl version: prints the program's version.
+#include "cli/command.h"
+#include "version.h"
+
+#include <ostream>
+
+namespace osmir::cli {
+namespace {
+
+const CommandRegistration registration{
+    Command{"version", "", "print the program's version", [](CommandContext& context) {
+                if (!context.args.empty()) {
+                    throw UsageError{"takes no arguments"};
+                }
+                context.out << kProgramVersion << '\n';
+                return 0;
+            }}};
+
+} // namespace
+} // namespace osmir::cli

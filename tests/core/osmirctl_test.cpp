@@ -1,0 +1,50 @@
+// osmirctl as a user calls it: exit codes and what it prints.
+#include "version.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace {
+
+struct RunResult {
+    int exitCode;
+    std::string output;
+};
+
+RunResult RunOsmirctl(const std::string& arguments) {
+    const std::string command = std::string(OSMIR_OSMIRCTL) + " " + arguments + " 2>&1";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+    std::string output;
+    std::array<char, 4096> buffer{};
+    std::size_t count = 0;
+    while ((count = std::fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0) {
+        output.append(buffer.data(), count);
+    }
+    const int status = ::pclose(pipe.release());
+    return {WEXITSTATUS(status), output};
+}
+
+TEST(Osmirctl, VersionPrintsTheCompiledVersion) {
+    const auto result = RunOsmirctl("version");
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.output, std::string(osmir::kProgramVersion) + "\n");
+}
+
+TEST(Osmirctl, HelpListsTheCommands) {
+    const auto result = RunOsmirctl("help");
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_NE(result.output.find("version"), std::string::npos);
+    EXPECT_NE(result.output.find("--home DIR"), std::string::npos);
+}
+
+TEST(Osmirctl, UnknownCommandOrBadArgumentsFail) {
+    EXPECT_EQ(RunOsmirctl("frobnicate").exitCode, 2);
+    EXPECT_EQ(RunOsmirctl("version extra").exitCode, 2);
+    EXPECT_EQ(RunOsmirctl("").exitCode, 2);
+}
+
+} // namespace

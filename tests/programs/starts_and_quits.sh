@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Starts the desktop program from a copy of its program folder, asks it to quit with SIGTERM,
+# and expects a clean exit.
+set -euo pipefail
+program="$1"
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+cp -a "$(dirname "$program")/." "$home/"
+"$home/$(basename "$program")" &
+pid=$!
+sleep 2
+if ! kill -0 "$pid" 2>/dev/null; then
+    wait "$pid" || true
+    echo "the program ended by itself before it was asked to quit" >&2
+    exit 1
+fi
+kill -TERM "$pid"
+wait "$pid"
