@@ -1,0 +1,137 @@
+// Text conversions between UTF-8 and the legacy Chinese encodings; GBK byte lengths.
+#include "store/textcodec.h"
+
+#include "store/iconvconverter.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace osmir {
+
+namespace {
+
+std::string UpperAscii(std::string_view text) {
+    std::string upper(text);
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return upper;
+}
+
+// Encodings whose text is read as GB18030, its superset, so that nothing is lost.
+bool IsGbFamily(const std::string& upperName) {
+    return upperName == "GBK" || upperName == "GB2312" || upperName == "GB18030" ||
+           upperName == "CP936" || upperName == "EUC-CN" || upperName == "X-GBK";
+}
+
+int SequenceLength(unsigned char lead) {
+    if (lead < 0x80) {
+        return 1;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        return 2;
+    }
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        return 3;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        return 4;
+    }
+    return 0;
+}
+
+} // namespace
+
+char32_t NextCodePoint(std::string_view utf8, std::size_t& position) {
+    constexpr char32_t kReplacement = 0xFFFD;
+    const auto lead = static_cast<unsigned char>(utf8[position]);
+    const int length = SequenceLength(lead);
+    if (length == 0 || position + static_cast<std::size_t>(length) > utf8.size()) {
+        ++position;
+        return kReplacement;
+    }
+    if (length == 1) {
+        ++position;
+        return lead;
+    }
+    char32_t code = lead & (0x7F >> length);
+    for (int i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(utf8[position + static_cast<std::size_t>(i)]);
+        if ((next & 0xC0) != 0x80) {
+            ++position;
+            return kReplacement;
+        }
+        code = (code << 6) | (next & 0x3F);
+    }
+    // Overlong forms and surrogates are not characters.
+    constexpr char32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < kMinimum[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+        ++position;
+        return kReplacement;
+    }
+    position += static_cast<std::size_t>(length);
+    return code;
+}
+
+bool IsValidUtf8(std::string_view bytes) {
+    std::size_t position = 0;
+    while (position < bytes.size()) {
+        const std::size_t start = position;
+        const char32_t code = NextCodePoint(bytes, position);
+        // A real U+FFFD takes three bytes; a replacement for an invalid byte consumes one.
+        if (code == 0xFFFD && position - start != 3) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::size_t GbkByteLength(std::string_view utf8) {
+    std::size_t length = 0;
+    std::size_t position = 0;
+    while (position < utf8.size()) {
+        const std::size_t start = position;
+        const char32_t code = NextCodePoint(utf8, position);
+        const bool invalidByte = code == 0xFFFD && position - start != 3;
+        length += (code < 0x80 || invalidByte) ? 1 : 2;
+    }
+    return length;
+}
+
+std::string Utf8ToGbk(std::string_view utf8) {
+    return Utf8ToEncoding(utf8, "GBK");
+}
+
+std::string GbkToUtf8(std::string_view gbk) {
+    return EncodingToUtf8(gbk, "GB18030");
+}
+
+bool IsUtf8EncodingName(std::string_view encoding) {
+    const std::string upper = UpperAscii(encoding);
+    return upper == "UTF-8" || upper == "UTF8";
+}
+
+std::string EncodingToUtf8(std::string_view bytes, std::string_view encoding) {
+    if (IsUtf8EncodingName(encoding)) {
+        if (!IsValidUtf8(bytes)) {
+            throw ETextConversionError("text is not valid UTF-8");
+        }
+        return std::string(bytes);
+    }
+    const std::string upper = UpperAscii(encoding);
+    IconvConverter converter("UTF-8", IsGbFamily(upper) ? std::string("GB18030") : upper);
+    return converter.Convert(bytes);
+}
+
+std::string Utf8ToEncoding(std::string_view utf8, std::string_view encoding) {
+    if (IsUtf8EncodingName(encoding)) {
+        if (!IsValidUtf8(utf8)) {
+            throw ETextConversionError("text is not valid UTF-8");
+        }
+        return std::string(utf8);
+    }
+    const std::string upper = UpperAscii(encoding);
+    IconvConverter converter(upper == "X-GBK" ? std::string("GBK") : upper, "UTF-8");
+    return converter.Convert(utf8);
+}
+
+} // namespace osmir
