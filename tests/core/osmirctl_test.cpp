@@ -1,4 +1,5 @@
 // osmirctl as a user calls it: exit codes and what it prints.
+#include "packagefixture.h"
 #include "version.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +46,24 @@ TEST(Osmirctl, UnknownCommandOrBadArgumentsFail) {
     EXPECT_EQ(RunOsmirctl("frobnicate").exitCode, 2);
     EXPECT_EQ(RunOsmirctl("version extra").exitCode, 2);
     EXPECT_EQ(RunOsmirctl("").exitCode, 2);
+}
+
+TEST(Osmirctl, PkgInfoPrintsTheHeaderAndTheRowsPerSet) {
+    const osmir::test::TempDir dir;
+    const auto file = dir / "package.xml";
+    osmir::test::WriteBytes(
+        file, osmir::test::PackageWith(
+                  "<fl:file a:type=\"U\" a:orgname=\"某某局\"/><rs:data>"
+                  "<rs:Table id=\"A02\"><z:row A0000=\"P1\"/><z:row A0000=\"P2\"/></rs:Table>"
+                  "<rs:Table id=\"B01\"><z:row B0111=\"001\"/></rs:Table></rs:data>"));
+    const auto result = RunOsmirctl("pkg-info " + file.string() + " --plain");
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.output, "a:type: U\na:linkpsn: \na:linktel: \na:b0111: \n"
+                             "a:orgname: 某某局\na:orgid: \na:b0194: \n"
+                             "A01: 0 rows\nA02: 2 rows\nA06: 0 rows\nA57: 0 rows\nB01: 1 rows\n");
+
+    EXPECT_EQ(RunOsmirctl("pkg-info").exitCode, 2);
+    EXPECT_EQ(RunOsmirctl("pkg-info " + (dir / "missing.vqup").string()).exitCode, 1);
 }
 
 } // namespace
