@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace osmir {
@@ -12,6 +13,15 @@ struct ErrorTextCase {
     int code;
     std::string text;
 };
+
+void PrintTo(const ErrorTextCase& testCase, std::ostream* out) {
+    *out << testCase.code << " \"" << testCase.text << '"';
+}
+
+std::string CaseName(const ::testing::TestParamInfo<ErrorTextCase>& testCase) {
+    const int code = testCase.param.code;
+    return code < 0 ? "Minus" + std::to_string(-code) : std::to_string(code);
+}
 
 class SQLiteErrorTextTest : public ::testing::TestWithParam<ErrorTextCase> {};
 
@@ -31,7 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorTextCase{27, "Unknown SQLite Error Code \"27\""},
                       ErrorTextCase{99, "Unknown SQLite Error Code \"99\""},
                       ErrorTextCase{2067, "Unknown SQLite Error Code \"2067\""},
-                      ErrorTextCase{-1, "Unknown SQLite Error Code \"-1\""}));
+                      ErrorTextCase{-1, "Unknown SQLite Error Code \"-1\""}),
+    CaseName);
 
 } // namespace
 } // namespace osmir
