@@ -5,8 +5,10 @@
 #include "model/infoseterror.h"
 #include "model/psnstru.h"
 #include "model/xmllookup.h"
+#include "store/stringhelper.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace osmir {
 
@@ -14,9 +16,9 @@ namespace {
 
 const std::string kPersonKey = "A0000";
 const std::string kOrganisationKey = "B0111";
-constexpr std::string_view kSchemaTable = "s:Table";
-constexpr std::string_view kDataTable = "rs:Table";
-constexpr std::string_view kRow = "z:row";
+constexpr char kSchemaTable[] = "s:Table";
+constexpr char kDataTable[] = "rs:Table";
+constexpr char kRow[] = "z:row";
 
 bool IsRowElement(pugi::xml_node node) {
     return node.type() == pugi::node_element && xml::SameName(node.name(), kRow);
@@ -27,16 +29,27 @@ bool BelongsTo(pugi::xml_node row, const std::string& keyName, std::string_view 
     return std::string_view(xml::AttributeNamed(row, keyName).value()) == id;
 }
 
-// Binary values are held as bytes and stored as Base64.
-// Base64 of "atblb" values comes with the shared string helpers; until then they pass as text.
+// Binary values are held as bytes and stored as Base64; a stored text that does not decode
+// is kept as it stands.
 std::string DecodeStoredValue(const TFieldInfo& field, const char* stored) {
-    (void)field;
-    return stored;
+    if (field.GetDataType() != TDataType::atblb) {
+        return stored;
+    }
+    try {
+        return TStringHelper::Base64Decode(stored);
+    } catch (const std::invalid_argument&) {
+        return stored;
+    }
 }
 
-std::string EncodeStoredValue(const TFieldInfo& field, const std::string& value) {
-    (void)field;
-    return value;
+void SetStoredValue(pugi::xml_attribute attribute, const TFieldInfo& field,
+                    const std::string& value) {
+    if (field.GetDataType() == TDataType::atblb) {
+        const std::string encoded = TStringHelper::Base64Encode(value);
+        attribute.set_value(encoded.data(), encoded.size());
+    } else {
+        attribute.set_value(value.data(), value.size());
+    }
 }
 
 } // namespace
@@ -272,7 +285,7 @@ void TCommonStru::StoreRows(std::string_view personId) const {
     pugi::xml_node data = document_.DataSectionForWriting();
     pugi::xml_node table = xml::FindTableById(data, kDataTable, setCode_);
     if (!table) {
-        table = data.append_child(std::string(kDataTable).c_str());
+        table = data.append_child(kDataTable);
         table.append_attribute("id").set_value(setCode_.c_str());
     } else if (personId.empty()) {
         table.remove_children();
@@ -292,16 +305,14 @@ void TCommonStru::StoreRows(std::string_view personId) const {
 }
 
 void TCommonStru::StoreRow(pugi::xml_node table, const TValueStru& row) const {
-    pugi::xml_node element = table.append_child(std::string(kRow).c_str());
+    pugi::xml_node element = table.append_child(kRow);
     for (const auto& field : fields_) {
         // A descriptor without a name cannot become an attribute.
         if (field->GetFieldName().empty()) {
             continue;
         }
-        const std::string value =
-            EncodeStoredValue(*field, row.Values[static_cast<std::size_t>(field->Index())].Value);
-        element.append_attribute(field->GetFieldName().c_str())
-            .set_value(value.data(), value.size());
+        SetStoredValue(element.append_attribute(field->GetFieldName().c_str()), *field,
+                       row.Values[static_cast<std::size_t>(field->Index())].Value);
     }
 }
 

@@ -48,6 +48,13 @@ TEST(Osmirctl, UnknownCommandOrBadArgumentsFail) {
     EXPECT_EQ(RunOsmirctl("").exitCode, 2);
 }
 
+TEST(Osmirctl, PinyinPrintsOneLineOfInitialsPerText) {
+    const auto result = RunOsmirctl("pinyin 张三 'Li Si' 123");
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.output, "ZS\nLISI\n\n");
+    EXPECT_EQ(RunOsmirctl("pinyin").exitCode, 2);
+}
+
 TEST(Osmirctl, PkgInfoPrintsTheHeaderAndTheRowsPerSet) {
     const osmir::test::TempDir dir;
     const auto file = dir / "package.xml";

@@ -247,6 +247,31 @@ TEST_F(PsnStruTest, ValuesKeepTheirCharactersThroughTheFile) {
     EXPECT_EQ(Set("A01").FieldByName("A1701").GetValue(), text);
 }
 
+TEST_F(PsnStruTest, PhotoBytesRoundTripThroughBase64WithLineBreaks) {
+    document.LoadFromFile(test::SchemaFixture(), false);
+    std::string photo;
+    for (int i = 0; i < 20 * 1024; ++i) {
+        photo += static_cast<char>((i * 7919 + i / 256) & 0xFF);
+    }
+    photo += std::string("\0\r\n\xFF", 4);
+    TCommonStru& photos = Set("A57");
+    photos.Append();
+    photos.FieldByName("A0000").SetValue("P1");
+    photos.FieldByName("A5714").SetValue(photo);
+    photos.StoreRows("P1");
+    const std::string saved = Saved();
+    const std::size_t start = saved.find("A5714=\"") + 7;
+    EXPECT_EQ(saved.substr(start + 76, 10), "&#13;&#10;") << "CR LF after 76 characters";
+    Load(saved);
+    Set("A57").LoadRows("P1");
+    EXPECT_EQ(Set("A57").FieldByName("A5714").GetValue(), photo);
+
+    Load(PackageWith("<rs:data><rs:Table id=\"A57\"><z:row A0000=\"P1\" A5714=\"abcde\"/>"
+                     "</rs:Table></rs:data>"));
+    Set("A57").LoadRows("P1");
+    EXPECT_EQ(Set("A57").FieldByName("A5714").GetValue(), "abcde") << "undecodable text kept";
+}
+
 TEST_F(PsnStruTest, AFailedLoadThrowsAndKeepsTheDocument) {
     document.LoadFromFile(test::SchemaFixture(), false);
     EXPECT_THROW(Load("<xml><s:Schema></xml>"), EInfoSetError);

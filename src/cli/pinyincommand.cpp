@@ -1,0 +1,23 @@
+// osmirctl pinyin: prints the pinyin initials of each argument, one line each.
+#include "cli/command.h"
+#include "store/pinyin.h"
+
+#include <ostream>
+
+namespace osmir::cli {
+namespace {
+
+const CommandRegistration registration{
+    Command{"pinyin", "TEXT...", "print the pinyin initials of each text, one line each",
+            [](CommandContext& context) {
+                if (context.args.empty()) {
+                    throw UsageError{"needs at least one text"};
+                }
+                for (const auto& text : context.args) {
+                    context.out << GetPinyinInitials(text) << '\n';
+                }
+                return 0;
+            }}};
+
+} // namespace
+} // namespace osmir::cli
