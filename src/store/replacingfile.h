@@ -2,9 +2,8 @@
 // committed, so that a failed write never destroys the file that was there.
 #pragma once
 
-#include <cstdio>
 #include <filesystem>
-#include <memory>
+#include <fstream>
 #include <string_view>
 
 namespace osmir {
@@ -18,18 +17,17 @@ public:
     ReplacingFile(const ReplacingFile&) = delete;
     ReplacingFile& operator=(const ReplacingFile&) = delete;
 
+    std::ostream& Stream() { return file_; }
     void Write(std::string_view bytes);
-    // Closes the file and puts it in place of the destination.
+    // Closes the file and puts it in place of the destination; throws std::runtime_error when
+    // anything written was lost.
     void Commit();
 
 private:
-    struct Closer {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
-
     std::filesystem::path destination_;
     std::filesystem::path temporary_;
-    std::unique_ptr<std::FILE, Closer> file_;
+    std::ofstream file_;
+    bool committed_ = false;
 };
 
 } // namespace osmir
