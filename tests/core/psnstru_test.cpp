@@ -72,6 +72,24 @@ TEST_F(PsnStruTest, SchemaOnlyDocumentGetsEmptyHeaderAndDataSectionsAndSetsWitho
     EXPECT_EQ(saved.find('\n'), std::string::npos) << "no indentation";
 }
 
+TEST_F(PsnStruTest, TheShippedFieldDefinitionsGiveEverySetWithItsKey) {
+    document.LoadFromFile(std::filesystem::path(OSMIR_TEST_DATA_DIR) / "../../data/xxvq.xml",
+                          false);
+    const std::vector<std::string> codes = {"A01", "A02", "A06", "A08", "A11", "A14Z3",
+                                            "A29", "A31", "A37", "A57", "A60", "A61"};
+    ASSERT_EQ(document.SetCount(), static_cast<int>(codes.size()));
+    for (int i = 0; i < document.SetCount(); ++i) {
+        TCommonStru& set = document.GetSet(i);
+        EXPECT_EQ(set.SetCode(), codes[static_cast<std::size_t>(i)]);
+        EXPECT_NE(set.FindField("A0000"), nullptr) << set.SetCode();
+        EXPECT_EQ(set.RowCount(), 0);
+    }
+    ASSERT_NE(document.OrgSet(), nullptr);
+    EXPECT_NE(document.OrgSet()->FindField("B0111"), nullptr);
+    EXPECT_EQ(Set("A57").FieldByName("A5701").GetDataType(), TDataType::atblb);
+    EXPECT_TRUE(Saved().ends_with("<fl:file a:type=\"B\"/><rs:data/></package>"));
+}
+
 TEST_F(PsnStruTest, FieldPropertiesComeFromTheSchemaWithTheirDefaults) {
     document.LoadFromFile(test::SchemaFixture(), false);
     const struct {
