@@ -1,6 +1,8 @@
 // osmir: the desktop program.
 #include "app/quitonsignal.h"
+#include "app/startup.h"
 #include "app/sysmainwindow.h"
+#include "store/apppaths.h"
 
 #include <QApplication>
 
@@ -9,6 +11,11 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("OSMIR"));
     QApplication::setApplicationDisplayName(QStringLiteral("OSMIR"));
     osmir::app::QuitOnSignal quitOnSignal;
+
+    const auto database = osmir::app::OpenProgramDatabase(osmir::AppPaths::Current());
+    if (!database) {
+        return 1;
+    }
 
     osmir::app::TfrmSysMain mainWindow;
     mainWindow.show();

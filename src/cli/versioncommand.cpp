@@ -1,6 +1,7 @@
 // osmirctl version: prints the program's version.
 #include "cli/command.h"
-#include "version.h"
+#include "store/apppaths.h"
+#include "store/fileversion.h"
 
 #include <ostream>
 
@@ -12,7 +13,7 @@ const CommandRegistration registration{
                 if (!context.args.empty()) {
                     throw UsageError{"takes no arguments"};
                 }
-                context.out << kProgramVersion << '\n';
+                context.out << GetFileVersion(ExecutablePath()) << '\n';
                 return 0;
             }}};
 
