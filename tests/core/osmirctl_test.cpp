@@ -1,31 +1,22 @@
 // osmirctl as a user calls it: exit codes and what it prints.
+#include "store/fileio.h"
+#include "support/runcommand.h"
+#include "support/samplepayload.h"
+#include "support/tempprogramfolder.h"
 #include "version.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <memory>
+#include <cstdint>
 #include <string>
 
 namespace {
 
-struct RunResult {
-    int exitCode;
-    std::string output;
-};
+using osmir::ReadWholeFile;
+using osmir::WriteWholeFile;
 
-RunResult RunOsmirctl(const std::string& arguments) {
-    const std::string command = std::string(OSMIR_OSMIRCTL) + " " + arguments + " 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-    std::string output;
-    std::array<char, 4096> buffer{};
-    std::size_t count = 0;
-    while ((count = std::fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0) {
-        output.append(buffer.data(), count);
-    }
-    const int status = ::pclose(pipe.release());
-    return {WEXITSTATUS(status), output};
+osmir::test::RunResult RunOsmirctl(const std::string& arguments) {
+    return osmir::test::RunShell(std::string(OSMIR_OSMIRCTL) + " " + arguments + " 2>&1");
 }
 
 TEST(Osmirctl, VersionPrintsTheCompiledVersion) {
@@ -52,6 +43,98 @@ TEST(Osmirctl, PinyinPrintsOneLineOfInitialsPerText) {
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.output, "ZS\nLISI\n\n");
     EXPECT_EQ(RunOsmirctl("pinyin").exitCode, 2);
+}
+
+std::string Quoted(const std::filesystem::path& path) {
+    return "'" + path.string() + "'";
+}
+
+std::string LittleEndian(std::uint64_t value, int bytes) {
+    std::string out;
+    for (int i = 0; i < bytes; ++i) {
+        out += static_cast<char>((value >> (8 * i)) & 0xFF);
+    }
+    return out;
+}
+
+TEST(Osmirctl, PackAndUnpackRoundTrip) {
+    const osmir::test::TempDir dir;
+    std::string data = osmir::test::RandomBytes(100000) + osmir::test::XmlLikePayload(100000);
+    WriteWholeFile(dir / "in", data);
+    ASSERT_EQ(RunOsmirctl("pack " + Quoted(dir / "in") + " " + Quoted(dir / "in.pk")).exitCode, 0);
+    EXPECT_EQ(ReadWholeFile(dir / "in.pk").substr(0, 5), std::string("\x5D\0\0\x20\0", 5));
+    ASSERT_EQ(RunOsmirctl("unpack " + Quoted(dir / "in.pk") + " " + Quoted(dir / "out")).exitCode,
+              0);
+    EXPECT_EQ(ReadWholeFile(dir / "out"), data);
+}
+
+TEST(Osmirctl, IniPackThenDumpShowsSectionsAsUtf8) {
+    const osmir::test::TempDir dir;
+    WriteWholeFile(dir / "codes.ini", "; national tables\r\n[GB2261]\r\n1 = 男\r\n2=女\r\n"
+                                      "[ZB01]\r\n01=`办公室|1\r\n");
+    ASSERT_EQ(RunOsmirctl("ini-pack " + Quoted(dir / "codes.ini") + " " + Quoted(dir / "encode.db"))
+                  .exitCode,
+              0);
+    const auto dump = RunOsmirctl("ini-dump " + Quoted(dir / "encode.db"));
+    EXPECT_EQ(dump.exitCode, 0);
+    EXPECT_EQ(dump.output, "[GB2261]\n1=男\n2=女\n\n[ZB01]\n01=`办公室|1\n");
+}
+
+TEST(Osmirctl, StreamCommandsReportFailures) {
+    const osmir::test::TempDir dir;
+    WriteWholeFile(dir / "garbage", "not a compressed stream");
+    const struct {
+        std::string arguments;
+        int exitCode;
+        const char* message;
+    } cases[] = {
+        {"unpack " + Quoted(dir / "garbage") + " " + Quoted(dir / "out"), 1,
+         "lzma: 压缩数据已损坏 ("},
+        {"ini-dump " + Quoted(dir / "garbage"), 1, "lzma: 压缩数据已损坏 ("},
+        {"pack " + Quoted(dir / "missing") + " " + Quoted(dir / "out"), 1, "无法打开文件"},
+        {"ini-dump " + Quoted(dir / "missing"), 1, "无法打开文件"},
+        {"ini-pack " + Quoted(dir / "missing") + " " + Quoted(dir / "out"), 1, "无法打开文件"},
+        {"pack " + Quoted(dir / "garbage") + " " + Quoted(dir / "no" / "such" / "dir"), 1,
+         "无法创建文件"},
+        {"unpack " + Quoted(dir / "garbage"), 2, "usage: osmirctl unpack IN OUT"},
+    };
+    for (const auto& c : cases) {
+        const auto result = RunOsmirctl(c.arguments);
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.arguments;
+        EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "out"));
+}
+
+// The stream is the classic .lzma layout without its 8-byte uncompressed size.
+TEST(Osmirctl, StreamsInterchangeWithXz) {
+    if (!osmir::test::HaveProgram("xz")) {
+        GTEST_SKIP() << "xz is not installed";
+    }
+    const osmir::test::TempDir dir;
+    const std::string data = osmir::test::XmlLikePayload(150000);
+    WriteWholeFile(dir / "data", data);
+
+    ASSERT_EQ(RunOsmirctl("pack " + Quoted(dir / "data") + " " + Quoted(dir / "ours")).exitCode, 0);
+    const std::string ours = ReadWholeFile(dir / "ours");
+    WriteWholeFile(dir / "ours.lzma",
+                   ours.substr(0, 5) + LittleEndian(4 + data.size(), 8) + ours.substr(5));
+    const auto decoded = osmir::test::RunShell("xz -dc --format=lzma " + Quoted(dir / "ours.lzma"));
+    ASSERT_EQ(decoded.exitCode, 0);
+    EXPECT_EQ(decoded.output, LittleEndian(data.size(), 4) + data);
+
+    WriteWholeFile(dir / "framed", LittleEndian(data.size(), 4) + data);
+    ASSERT_EQ(osmir::test::RunShell("xz --format=lzma -2 -c " + Quoted(dir / "framed") + " > " +
+                                    Quoted(dir / "theirs.lzma"))
+                  .exitCode,
+              0);
+    const std::string theirs = ReadWholeFile(dir / "theirs.lzma");
+    ASSERT_EQ(theirs.size() > 13 ? theirs.substr(5, 8) : "", std::string(8, '\xFF'));
+    WriteWholeFile(dir / "theirs", theirs.substr(0, 5) + theirs.substr(13));
+    ASSERT_EQ(
+        RunOsmirctl("unpack " + Quoted(dir / "theirs") + " " + Quoted(dir / "unpacked")).exitCode,
+        0);
+    EXPECT_EQ(ReadWholeFile(dir / "unpacked"), data);
 }
 
 } // namespace

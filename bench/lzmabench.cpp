@@ -1,0 +1,270 @@
+// Throughput and peak memory of the package stream coder at level 2, beside the xz tool with
+// the same LZMA1 parameters on the same files, for package-like XML and incompressible bytes.
+// Every measurement runs in a child process so that its peak resident size is its own; the
+// coders take turns in every round so that a busy moment of the machine hits them alike.
+#include "exchange/lzmacompresswriter.h"
+#include "exchange/lzmadecompressreader.h"
+#include "exchange/lzmafile.h"
+#include "store/fileio.h"
+#include "support/samplepayload.h"
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The level-2 row of the stream format's level table, in xz's words.
+const char* const kXzLevel2 = "--lzma1=dict=2MiB,lc=3,lp=0,pb=2,mode=normal,nice=32,mf=bt4";
+
+struct Measurement {
+    double seconds;
+    double peakMiB;
+};
+
+// One way of coding a file: compress `in` to `packed`, decompress `packed` to `out`. Each
+// runs in a child process and answers its exit code.
+struct Coder {
+    std::string name;
+    std::function<int(const fs::path& in, const fs::path& packed)> compress;
+    std::function<int(const fs::path& packed, const fs::path& in, const fs::path& out)> decompress;
+};
+
+struct Result {
+    std::string payload;
+    std::string coder;
+    double inputBytes = 0;
+    double packedBytes = 0;
+    std::optional<Measurement> compress;
+    std::optional<Measurement> decompress;
+    fs::path packed;
+    fs::path out; // absent for the coder that decodes into memory
+};
+
+std::optional<Measurement> MeasureInChild(const std::function<int()>& child) {
+    std::fflush(nullptr); // nothing buffered may be written twice
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        return std::nullopt;
+    }
+    if (pid == 0) {
+        int code = 1;
+        try {
+            code = child();
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "%s\n", error.what());
+        }
+        std::fflush(nullptr);
+        ::_exit(code);
+    }
+    int status = 0;
+    rusage usage{};
+    if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return std::nullopt;
+    }
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    return Measurement{elapsed.count(), static_cast<double>(usage.ru_maxrss) / 1024.0};
+}
+
+void KeepBest(std::optional<Measurement>& best, const std::optional<Measurement>& measured) {
+    if (measured && (!best || measured->seconds < best->seconds)) {
+        best = measured;
+    }
+}
+
+// Runs a program with standard input and output redirected (called in a child process).
+int RunProgram(const std::vector<std::string>& argv, const fs::path& in, const fs::path& out) {
+    const int input = ::open(in.c_str(), O_RDONLY);
+    const int output = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (input < 0 || output < 0 || ::dup2(input, 0) < 0 || ::dup2(output, 1) < 0) {
+        return 1;
+    }
+    std::vector<char*> args;
+    for (const auto& arg : argv) {
+        args.push_back(const_cast<char*>(arg.c_str())); // execvp does not change them
+    }
+    args.push_back(nullptr);
+    ::execvp(args[0], args.data());
+    return 127;
+}
+
+std::vector<Coder> Coders(bool withXz) {
+    std::vector<Coder> coders;
+    // As osmirctl pack and unpack work: file to file, piece by piece.
+    coders.push_back({"osmir/files",
+                      [](const fs::path& in, const fs::path& packed) {
+                          osmir::CompressFile(in, packed);
+                          return 0;
+                      },
+                      [](const fs::path& packed, const fs::path&, const fs::path& out) {
+                          osmir::DecompressFile(packed, out);
+                          return 0;
+                      }});
+    // As packages are saved and loaded: the whole text in memory on one side.
+    coders.push_back({"osmir/memory",
+                      [](const fs::path& in, const fs::path& packed) {
+                          const std::string text = osmir::ReadWholeFile(in);
+                          std::ofstream out = osmir::CreateForWriting(packed);
+                          osmir::TLZMACompressWriter(2).CompressStreamOrThrow(text, out);
+                          osmir::FinishWriting(out, packed);
+                          return 0;
+                      },
+                      [](const fs::path& packed, const fs::path& in, const fs::path&) {
+                          std::ifstream file = osmir::OpenForReading(packed);
+                          std::string text;
+                          osmir::TLZMADeCompressReader().DecompressStreamOrThrow(file, text);
+                          return text.size() == fs::file_size(in) ? 0 : 1;
+                      }});
+    if (withXz) {
+        coders.push_back(
+            {"xz",
+             [](const fs::path& in, const fs::path& packed) {
+                 return RunProgram({"xz", "--format=lzma", kXzLevel2, "-c"}, in, packed);
+             },
+             [](const fs::path& packed, const fs::path&, const fs::path& out) {
+                 return RunProgram({"xz", "-dc"}, packed, out);
+             }});
+    }
+    return coders;
+}
+
+void PrintTable(const std::vector<Result>& results) {
+    std::printf("%-7s %-13s %8s %7s %14s %9s %16s %9s\n", "payload", "coder", "size MB", "ratio",
+                "compress MB/s", "peak MiB", "decompress MB/s", "peak MiB");
+    for (const Result& r : results) {
+        if (!r.compress || !r.decompress) {
+            std::printf("%-7s %-13s failed\n", r.payload.c_str(), r.coder.c_str());
+            continue;
+        }
+        std::printf("%-7s %-13s %8.1f %7.3f %14.2f %9.1f %16.1f %9.1f\n", r.payload.c_str(),
+                    r.coder.c_str(), r.inputBytes / 1e6, r.packedBytes / r.inputBytes,
+                    r.inputBytes / r.compress->seconds / 1e6, r.compress->peakMiB,
+                    r.inputBytes / r.decompress->seconds / 1e6, r.decompress->peakMiB);
+    }
+    for (const Result& ours : results) {
+        for (const Result& xz : results) {
+            if (ours.coder != "xz" && xz.coder == "xz" && ours.payload == xz.payload &&
+                ours.compress && ours.decompress && xz.compress && xz.decompress) {
+                std::printf("%-7s %-13s against xz: compression %.2fx, decompression %.2fx\n",
+                            ours.payload.c_str(), ours.coder.c_str(),
+                            xz.compress->seconds / ours.compress->seconds,
+                            xz.decompress->seconds / ours.decompress->seconds);
+            }
+        }
+    }
+}
+
+struct Options {
+    double xmlMB = 50;
+    double randomMB = 20;
+    int rounds = 3;
+};
+
+Options ParseOptions(int argc, char* argv[]) {
+    Options options;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string name = argv[i];
+        const double value = std::atof(argv[i + 1]);
+        if (name == "--xml-mb") {
+            options.xmlMB = value;
+        } else if (name == "--random-mb") {
+            options.randomMB = value;
+        } else if (name == "--rounds") {
+            options.rounds = std::max(1, static_cast<int>(value));
+        }
+    }
+    return options;
+}
+
+fs::path MakeWorkDir() {
+    std::string pattern = (fs::temp_directory_path() / "osmir-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("cannot create a temporary folder");
+    }
+    return pattern;
+}
+
+fs::path Suffixed(const fs::path& path, const char* suffix) {
+    return fs::path(path).concat(suffix);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    const Options options = ParseOptions(argc, argv);
+    const fs::path dir = MakeWorkDir();
+    // Made in a child, so that this process stays small and so do the measured ones.
+    const auto bytes = [](double mb) { return static_cast<std::size_t>(mb * 1e6); };
+    MeasureInChild([&] {
+        osmir::WriteWholeFile(dir / "xml", osmir::test::XmlLikePayload(bytes(options.xmlMB)));
+        osmir::WriteWholeFile(dir / "random", osmir::test::RandomBytes(bytes(options.randomMB)));
+        return 0;
+    });
+    const bool withXz = std::system("command -v xz >/dev/null 2>&1") == 0;
+    const std::vector<Coder> coders = Coders(withXz);
+    std::printf("level 2: dictionary 2 MiB, normal mode, BT4, nice 32; best of %d rounds\n",
+                options.rounds);
+    std::printf(withXz ? "xz: xz --format=lzma %s -c, xz -dc\n" : "xz: not found%s\n",
+                withXz ? kXzLevel2 : "");
+
+    std::vector<Result> results;
+    std::vector<const Coder*> coderOf;
+    for (const char* payload : {"xml", "random"}) {
+        for (const Coder& coder : coders) {
+            const fs::path packed =
+                dir / (std::string(payload) + "." + std::to_string(results.size()));
+            Result result;
+            result.payload = payload;
+            result.coder = coder.name;
+            result.packed = packed;
+            result.out = Suffixed(packed, ".out");
+            results.push_back(result);
+            coderOf.push_back(&coder);
+        }
+    }
+    for (int round = 0; round < options.rounds; ++round) {
+        for (std::size_t i = 0; i < results.size(); ++i) {
+            Result& r = results[i];
+            const fs::path in = dir / r.payload;
+            KeepBest(r.compress,
+                     MeasureInChild([&] { return coderOf[i]->compress(in, r.packed); }));
+            KeepBest(r.decompress,
+                     MeasureInChild([&] { return coderOf[i]->decompress(r.packed, in, r.out); }));
+        }
+    }
+    bool failed = false;
+    for (Result& r : results) {
+        const fs::path in = dir / r.payload;
+        r.inputBytes = static_cast<double>(fs::file_size(in));
+        r.packedBytes = fs::exists(r.packed) ? static_cast<double>(fs::file_size(r.packed)) : 0;
+        const bool decoded =
+            !fs::exists(r.out) || osmir::ReadWholeFile(r.out) == osmir::ReadWholeFile(in);
+        if (!r.compress || !r.decompress || !decoded) {
+            std::fprintf(stderr, "%s with %s: %s\n", r.payload.c_str(), r.coder.c_str(),
+                         decoded ? "a run failed" : "decoded data differ");
+            r.compress.reset();
+            failed = true;
+        }
+    }
+    PrintTable(results);
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+    return failed ? 1 : 0;
+}

@@ -1,0 +1,27 @@
+// Opening, reading and writing whole files, with failures that name the file.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace osmir {
+
+class EFileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Binary streams; throw EFileError when the file cannot be opened or created.
+std::ifstream OpenForReading(const std::filesystem::path& path);
+std::ofstream CreateForWriting(const std::filesystem::path& path); // truncates
+// Flushes and closes a stream from CreateForWriting; throws EFileError when anything
+// written to it was lost.
+void FinishWriting(std::ofstream& file, const std::filesystem::path& path);
+
+std::string ReadWholeFile(const std::filesystem::path& path);
+void WriteWholeFile(const std::filesystem::path& path, std::string_view bytes);
+
+} // namespace osmir
