@@ -3,6 +3,7 @@
 
 #include "model/codetableline.h"
 #include "store/asciicase.h"
+#include "store/edmeminifile.h"
 
 #include <utility>
 
@@ -27,6 +28,13 @@ std::unique_ptr<TOpenCodeStru>& CodeTablesSlot() {
 }
 
 } // namespace
+
+void TOpenCodeStru::LoadFixedTables(const std::filesystem::path& codeTableFile) {
+    const TEDMemIniFile file(codeTableFile, true);
+    for (const std::string& section : file.ReadSections()) {
+        AddFixedTable(section, file.ReadSectionValues(section));
+    }
+}
 
 void TOpenCodeStru::AddFixedTable(std::string_view name, const std::vector<std::string>& lines) {
     if (Find(name) != nullptr) {
@@ -98,6 +106,12 @@ TOpenCodeTable& TOpenCodeStru::Create(std::string key) {
 
 TOpenCodeStru& CodeTables() {
     return *CodeTablesSlot();
+}
+
+void InitCodeTables(const std::filesystem::path& codeTableFile) {
+    auto codeTables = std::make_unique<TOpenCodeStru>();
+    codeTables->LoadFixedTables(codeTableFile);
+    CodeTablesSlot() = std::move(codeTables);
 }
 
 } // namespace osmir

@@ -31,6 +31,9 @@ public:
     TOpenCodeStru(const TOpenCodeStru&) = delete;
     TOpenCodeStru& operator=(const TOpenCodeStru&) = delete;
 
+    // Every section of the compressed code table file as a fixed table, in file order. A missing
+    // file gives no tables; an unreadable one throws (EFileError, ETextConversionError).
+    void LoadFixedTables(const std::filesystem::path& codeTableFile);
     // One fixed table from the lines of its section, one node per line in order. A second
     // section of the same name is ignored: the first one is the table.
     void AddFixedTable(std::string_view name, const std::vector<std::string>& lines);
@@ -57,7 +60,10 @@ private:
     TOrgTableBuilder orgTableBuilder_;
 };
 
-// The program's code tables.
+// The program's code tables; empty until InitCodeTables.
 TOpenCodeStru& CodeTables();
+// Replaces the program's code tables by a fresh manager holding the fixed tables of the file
+// (the program folder's code table file at start, a file of their own in tests).
+void InitCodeTables(const std::filesystem::path& codeTableFile);
 
 } // namespace osmir

@@ -1,5 +1,8 @@
 // The code table manager: keys, the organisation table's builder, tables filled by callers.
 #include "model/opencodestru.h"
+#include "store/edmeminifile.h"
+#include "store/fileio.h"
+#include "support/tempprogramfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +12,54 @@
 
 namespace osmir {
 namespace {
+
+// The code table file: compressed INI text, one section per table.
+void WriteCodeTableFile(const std::filesystem::path& file, std::string_view iniText) {
+    const std::filesystem::path plain = file.string() + ".ini";
+    WriteWholeFile(plain, iniText);
+    TEDMemIniFile(plain, false).SaveToFile(file, true);
+}
+
+TEST(CodeTableManager, LoadsEverySectionOfTheCodeTableFileAsATable) {
+    const test::TempDir dir;
+    WriteCodeTableFile(dir / "encode.db", "; sex\r\n"
+                                          "[ GB2261A ]\r\n"
+                                          "  1 = `男|1\r\n"
+                                          "2=`女|1\r\n"
+                                          "\r\n"
+                                          "[JCDM]\n"
+                                          "01=`奖励|0\n"
+                                          "0101=01`嘉奖|1\n"
+                                          "[gb2261a]\n"
+                                          "9=`ignored|1\n");
+    TOpenCodeStru tables;
+    tables.LoadFixedTables(dir / "encode.db");
+    ASSERT_EQ(tables.Tables().size(), 2u);
+    EXPECT_EQ(tables.Tables()[0]->Name(), "GB2261A");
+    EXPECT_EQ(tables.Tables()[1]->Name(), "JCDM");
+
+    const TOpenCodeTable* sex = tables.GetTable("GB2261A", "", false);
+    ASSERT_NE(sex, nullptr);
+    ASSERT_EQ(sex->NodeCount(), 2u);
+    EXPECT_EQ(sex->GetNode(0).GetCode(), "1");
+    EXPECT_EQ(sex->GetNode(0).GetCaption(), "男");
+    EXPECT_EQ(sex->GetNode(1).GetCaption(), "女");
+    const TOpenCodeTable* rewards = tables.GetTable("JCDM", "", false);
+    ASSERT_NE(rewards, nullptr);
+    ASSERT_NE(rewards->FindNode("0101"), nullptr);
+    EXPECT_EQ(rewards->FindNode("0101")->Parent(), rewards->FindNode("01"));
+}
+
+TEST(CodeTableManager, InitReplacesTheProgramTablesAndAMissingFileGivesNone) {
+    const test::TempDir dir;
+    WriteCodeTableFile(dir / "encode.db", "[GB2261A]\n1=`男|1\n");
+    InitCodeTables(dir / "encode.db");
+    EXPECT_NE(CodeTables().GetTable("GB2261A", "", false), nullptr);
+
+    InitCodeTables(dir / "missing.db");
+    EXPECT_TRUE(CodeTables().Tables().empty());
+    EXPECT_EQ(CodeTables().GetTable("GB2261A", "", false), nullptr);
+}
 
 TEST(CodeTableManager, FixedTablesAreFoundUnderNamePlusModeRegardlessOfCase) {
     TOpenCodeStru tables;
