@@ -16,4 +16,14 @@ bool EqualsIgnoringAsciiCase(std::string_view left, std::string_view right) {
         left, right, [](char a, char b) { return UpperAsciiChar(a) == UpperAsciiChar(b); });
 }
 
+std::string LowerAscii(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return lower;
+}
+
 } // namespace osmir

@@ -12,6 +12,7 @@ constexpr char UpperAsciiChar(char c) {
 }
 
 std::string UpperAscii(std::string_view text);
+std::string LowerAscii(std::string_view text);
 bool EqualsIgnoringAsciiCase(std::string_view left, std::string_view right);
 
 } // namespace osmir
