@@ -4,6 +4,7 @@
 #include "store/textcodec.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <iconv.h>
 
 namespace osmir {
@@ -13,6 +14,19 @@ iconv_t Handle(void* descriptor) {
     return static_cast<iconv_t>(descriptor);
 }
 const auto kInvalidDescriptor = reinterpret_cast<iconv_t>(-1); // NOLINT: iconv's error value
+// " at byte N", and for UTF-8 input also the character, so that a user can find it.
+std::string DescribeCharacterAt(std::string_view input, std::size_t offset, bool utf8Input) {
+    std::string description = " at byte " + std::to_string(offset);
+    std::size_t end = offset;
+    const char32_t character = offset < input.size() ? NextCodePoint(input, end) : 0xFFFD;
+    if (utf8Input && !(character == 0xFFFD && end - offset != 3)) {
+        char code[16];
+        std::snprintf(code, sizeof code, " (U+%04X)", static_cast<unsigned>(character));
+        description += code;
+    }
+    return description;
+}
+
 } // namespace
 
 IconvConverter::IconvConverter(const std::string& toEncoding, const std::string& fromEncoding)
@@ -29,34 +43,53 @@ IconvConverter::~IconvConverter() {
 
 std::string IconvConverter::Convert(std::string_view input) {
     iconv(Handle(descriptor_), nullptr, nullptr, nullptr, nullptr);
-    std::string output(input.size() * 2 + 16, '\0');
+    std::string output;
+    output.reserve(input.size() * 2 + 16);
+    const std::size_t consumed = ConvertPart(input, output);
+    if (consumed != input.size()) {
+        throw ETextConversionError("incomplete text in " + fromEncoding_ + " to " + toEncoding_ +
+                                   " at byte " + std::to_string(consumed));
+    }
+    // Return to the initial shift state, which may write closing bytes.
+    AppendConverted(nullptr, nullptr, output);
+    return output;
+}
+
+std::size_t IconvConverter::ConvertPart(std::string_view input, std::string& output) {
     char* in = const_cast<char*>(input.data()); // iconv's interface is not const-correct
     std::size_t inLeft = input.size();
-    std::size_t written = 0;
+    if (inLeft != 0 && !AppendConverted(&in, &inLeft, output)) {
+        const std::size_t offset = input.size() - inLeft;
+        throw ETextConversionError(
+            "text cannot be converted from " + fromEncoding_ + " to " + toEncoding_ +
+            DescribeCharacterAt(input, offset, IsUtf8EncodingName(fromEncoding_)));
+    }
+    return input.size() - inLeft;
+}
+
+bool IconvConverter::AppendConverted(char** in, std::size_t* inLeft, std::string& output) {
+    // Room for the worst case of the Chinese encodings (one byte to three), grown on demand by
+    // what is left, never by doubling a long output.
+    const auto room = [inLeft] { return (inLeft == nullptr ? 0 : *inLeft * 2) + 16; };
+    std::size_t written = output.size();
+    output.resize(written + room());
     while (true) {
         char* out = output.data() + written;
         std::size_t outLeft = output.size() - written;
-        const std::size_t result =
-            inLeft == 0 ? iconv(Handle(descriptor_), nullptr, nullptr, &out, &outLeft)
-                        : iconv(Handle(descriptor_), &in, &inLeft, &out, &outLeft);
+        const std::size_t result = iconv(Handle(descriptor_), in, inLeft, &out, &outLeft);
         written = output.size() - outLeft;
         if (result != static_cast<std::size_t>(-1)) {
-            if (inLeft == 0) {
-                break;
-            }
-            continue;
+            break;
         }
         if (errno == E2BIG) {
-            output.resize(output.size() * 2);
+            output.resize(written + room());
             continue;
         }
-        const std::size_t offset = input.size() - inLeft;
-        throw ETextConversionError(
-            (errno == EILSEQ ? "text cannot be converted from " : "incomplete text in ") +
-            fromEncoding_ + " to " + toEncoding_ + " at byte " + std::to_string(offset));
+        output.resize(written);
+        return errno == EINVAL; // an incomplete character at the end is left unconsumed
     }
     output.resize(written);
-    return output;
+    return true;
 }
 
 } // namespace osmir

@@ -101,6 +101,16 @@ bool IsUtf8EncodingName(std::string_view encoding) {
     return upper == "UTF-8" || upper == "UTF8";
 }
 
+std::string CharsetForReading(std::string_view encoding) {
+    const std::string upper = UpperAscii(encoding);
+    return IsGbFamily(upper) ? std::string("GB18030") : upper;
+}
+
+std::string CharsetForWriting(std::string_view encoding) {
+    const std::string upper = UpperAscii(encoding);
+    return upper == "X-GBK" ? std::string("GBK") : upper;
+}
+
 std::string EncodingToUtf8(std::string_view bytes, std::string_view encoding) {
     if (IsUtf8EncodingName(encoding)) {
         if (!IsValidUtf8(bytes)) {
@@ -108,8 +118,7 @@ std::string EncodingToUtf8(std::string_view bytes, std::string_view encoding) {
         }
         return std::string(bytes);
     }
-    const std::string upper = UpperAscii(encoding);
-    IconvConverter converter("UTF-8", IsGbFamily(upper) ? std::string("GB18030") : upper);
+    IconvConverter converter("UTF-8", CharsetForReading(encoding));
     return converter.Convert(bytes);
 }
 
@@ -120,8 +129,7 @@ std::string Utf8ToEncoding(std::string_view utf8, std::string_view encoding) {
         }
         return std::string(utf8);
     }
-    const std::string upper = UpperAscii(encoding);
-    IconvConverter converter(upper == "X-GBK" ? std::string("GBK") : upper, "UTF-8");
+    IconvConverter converter(CharsetForWriting(encoding), "UTF-8");
     return converter.Convert(utf8);
 }
 

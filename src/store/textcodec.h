@@ -31,6 +31,10 @@ std::string GbkToUtf8(std::string_view gbk);
 std::string EncodingToUtf8(std::string_view bytes, std::string_view encoding);
 std::string Utf8ToEncoding(std::string_view utf8, std::string_view encoding);
 
+// The iconv names under which text of a declared encoding is read and written.
+std::string CharsetForReading(std::string_view encoding);
+std::string CharsetForWriting(std::string_view encoding);
+
 // True for the names of UTF-8 ("UTF-8", "utf8", case-insensitive).
 bool IsUtf8EncodingName(std::string_view encoding);
 

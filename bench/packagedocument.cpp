@@ -1,0 +1,238 @@
+// Saving and loading a large package document, compressed, beside compressing its XML text
+// alone: wall time and peak resident memory of each step, against the size of the text.
+//
+//   bench_packagedocument [--persons N] [--encoding NAME] [--schema FILE] [--dir DIR]
+//
+// The document has N synthetic persons with rows in every set of the field definitions and a
+// 20 KiB photo for every second person. Peak memory is measured per step: the peak resident
+// size is reset before the step (Linux clear_refs) and read after it.
+#include "model/psnstru.h"
+#include "store/stringhelper.h"
+#include "store/textcodec.h"
+
+#include <malloc.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using osmir::TCommonStru;
+using osmir::TDataType;
+using osmir::TPsnStru;
+
+constexpr double kMiB = 1024.0 * 1024.0;
+
+// Resident sizes of this process from /proc/self/status, in bytes.
+double StatusBytes(const std::string& key) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with(key + ":")) {
+            return std::stod(line.substr(key.size() + 1)) * 1024.0;
+        }
+    }
+    throw std::runtime_error("no " + key + " in /proc/self/status");
+}
+
+struct Measurement {
+    double seconds = 0;
+    double baseBytes = 0; // resident before the step
+    double peakBytes = 0; // highest resident size during the step
+};
+
+Measurement Measure(const std::function<void()>& step) {
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5"; // resets the peak to the present size
+    Measurement measurement;
+    measurement.baseBytes = StatusBytes("VmRSS");
+    const auto start = std::chrono::steady_clock::now();
+    step();
+    measurement.seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    measurement.peakBytes = StatusBytes("VmHWM");
+    return measurement;
+}
+
+class SyntheticValues {
+public:
+    std::string Text(int maxBytes) {
+        static const char* const kHanzi[] = {"张", "王", "李", "赵", "刘", "陈", "杨", "黄", "国",
+                                             "华", "建", "明", "文", "局", "处", "科", "员", "长",
+                                             "省", "市", "县", "大", "学", "管", "理", "经", "济"};
+        if (maxBytes < 4) {
+            return Digits(std::max(1, maxBytes));
+        }
+        const int count =
+            1 + static_cast<int>(random_() % static_cast<unsigned>(std::min(maxBytes / 2, 8)));
+        std::string text;
+        for (int i = 0; i < count; ++i) {
+            text += kHanzi[random_() % std::size(kHanzi)];
+        }
+        return text;
+    }
+    std::string Digits(int count) {
+        std::string digits;
+        for (int i = 0; i < count; ++i) {
+            digits += static_cast<char>('0' + random_() % 10);
+        }
+        return digits;
+    }
+    std::string Date() {
+        return std::to_string(1950 + random_() % 60) + Two(1 + random_() % 12) +
+               Two(1 + random_() % 28);
+    }
+    std::string Bytes(std::size_t count) {
+        std::string bytes(count, '\0');
+        for (char& byte : bytes) {
+            byte = static_cast<char>(random_() & 0xFF);
+        }
+        return bytes;
+    }
+
+private:
+    static std::string Two(unsigned value) {
+        return (value < 10 ? "0" : "") + std::to_string(value);
+    }
+    std::mt19937 random_{20240615};
+};
+
+void FillRow(TCommonStru& set, const std::string& ownerKey, const std::string& ownerId,
+             SyntheticValues& values, bool withPhoto) {
+    set.Append();
+    const std::string rowKey = set.SetCode() + "00";
+    for (int i = 0; i < set.FieldCount(); ++i) {
+        osmir::TFieldInfo& field = set.GetField(i);
+        const std::string& name = field.GetFieldName();
+        if (name == ownerKey) {
+            field.SetValue(ownerId);
+        } else if (name == rowKey) {
+            field.SetValue(osmir::TStringHelper::NewId());
+        } else if (field.GetDataType() == TDataType::atdat) {
+            field.SetValue(values.Date());
+        } else if (field.GetDataType() == TDataType::atcod) {
+            field.SetValue(values.Digits(std::min(field.GetMaxLength(), 3)));
+        } else if (field.GetDataType() == TDataType::atblb) {
+            field.SetValue(withPhoto ? values.Bytes(20 * 1024) : std::string());
+        } else {
+            field.SetValue(values.Text(field.GetMaxLength()));
+        }
+    }
+    set.PostRow();
+}
+
+// Rows per person of each set; sets not named here get one row.
+const std::map<std::string, int> kRowsPerPerson = {{"A02", 3}, {"A08", 2}, {"A60", 4}, {"A61", 3}};
+
+void FillDocument(TPsnStru& document, int persons) {
+    SyntheticValues values;
+    std::vector<std::string> ids;
+    for (int p = 0; p < persons; ++p) {
+        ids.push_back(osmir::TStringHelper::NewId());
+    }
+    for (int s = 0; s < document.SetCount(); ++s) {
+        TCommonStru& set = document.GetSet(s);
+        const auto rows = kRowsPerPerson.find(set.SetCode());
+        const bool photos = set.SetCode() == "A57";
+        for (int p = 0; p < persons; ++p) {
+            if (photos && p % 2 != 0) {
+                continue; // every second person has a photo
+            }
+            for (int r = 0; r < (rows == kRowsPerPerson.end() ? 1 : rows->second); ++r) {
+                FillRow(set, "A0000", ids[static_cast<std::size_t>(p)], values, photos);
+            }
+        }
+        set.StoreRows("");
+        set.ClearData(true);
+    }
+    if (TCommonStru* organisations = document.OrgSet()) {
+        for (int o = 0; o < 200; ++o) {
+            FillRow(*organisations, "B0111", "001." + std::to_string(o), values, false);
+        }
+        organisations->StoreRows("");
+        organisations->ClearData(true);
+    }
+}
+
+// A copy of the UTF-8 field definitions declared and written in another encoding.
+fs::path WithEncoding(const fs::path& schema, const std::string& encoding, const fs::path& copy) {
+    std::string text(fs::file_size(schema), '\0');
+    std::ifstream(schema, std::ios::binary)
+        .read(text.data(), static_cast<std::streamsize>(text.size()));
+    const std::string declared = "encoding=\"UTF-8\"";
+    const std::size_t at = text.find(declared);
+    if (at == std::string::npos) {
+        throw std::runtime_error(schema.string() + " is not declared UTF-8");
+    }
+    text.replace(at, declared.size(), "encoding=\"" + encoding + "\"");
+    std::ofstream(copy, std::ios::binary) << osmir::Utf8ToEncoding(text, encoding);
+    return copy;
+}
+
+void Report(const char* step, const Measurement& m, double textBytes) {
+    std::printf("%-34s %8.2f s  peak %8.1f MiB (%4.2fx text)  above start %8.1f MiB (%4.2fx)\n",
+                step, m.seconds, m.peakBytes / kMiB, m.peakBytes / textBytes,
+                (m.peakBytes - m.baseBytes) / kMiB, (m.peakBytes - m.baseBytes) / textBytes);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    int persons = 10000;
+    std::string encoding;
+    fs::path dir = fs::temp_directory_path();
+    fs::path schema = fs::path(OSMIR_SOURCE_DIR) / "data" / "xxvq.xml";
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string option = argv[i];
+        if (option == "--persons") {
+            persons = std::atoi(argv[i + 1]);
+        } else if (option == "--encoding") {
+            encoding = argv[i + 1];
+        } else if (option == "--dir") {
+            dir = argv[i + 1];
+        } else if (option == "--schema") {
+            schema = argv[i + 1];
+        }
+    }
+    if (!fs::exists(schema)) {
+        schema = fs::path(OSMIR_SOURCE_DIR) / "tests" / "data" / "package_schema.xml";
+    }
+    const fs::path plainFile = dir / "osmir-bench-package.xml";
+    const fs::path packedFile = dir / "osmir-bench-package.vqdb";
+
+    const fs::path schemaCopy = dir / "osmir-bench-schema.xml";
+    if (!encoding.empty()) {
+        schema = WithEncoding(schema, encoding, schemaCopy);
+    }
+
+    auto document = std::make_unique<TPsnStru>();
+    document->LoadFromFile(schema, false);
+    FillDocument(*document, persons);
+
+    const Measurement savePlain = Measure([&] { document->SaveToFile(plainFile, "B", false); });
+    const double textBytes = static_cast<double>(fs::file_size(plainFile));
+    std::printf("%d persons, %d sets, XML text %.1f MiB in %s\n", persons, document->SetCount(),
+                textBytes / kMiB, encoding.empty() ? "its declared encoding" : encoding.c_str());
+    Report("save plain", savePlain, textBytes);
+    document.reset();
+
+    const Measurement loadPlain = Measure([&] {
+        document = std::make_unique<TPsnStru>();
+        document->LoadFromFile(plainFile, false);
+    });
+    Report("load plain", loadPlain, textBytes);
+    fs::remove(plainFile);
+    fs::remove(packedFile);
+    fs::remove(schemaCopy);
+    return 0;
+}

@@ -1,0 +1,54 @@
+// osmirctl pkg-info: the header attributes of a package and the number of rows of each set.
+#include "cli/command.h"
+#include "model/psnstru.h"
+
+#include <ostream>
+
+namespace osmir::cli {
+namespace {
+
+void PrintRowCount(std::ostream& out, TCommonStru& set) {
+    set.LoadRows("");
+    out << set.SetCode() << ": " << set.RowCount() << " rows\n";
+}
+
+int PrintPackageInfo(CommandContext& context) {
+    bool compressed = true;
+    std::string fileName;
+    for (const std::string& word : context.args) {
+        if (word == "--plain") {
+            compressed = false;
+        } else if (fileName.empty() && !word.starts_with("--")) {
+            fileName = word;
+        } else {
+            throw UsageError{"unexpected argument " + word};
+        }
+    }
+    if (fileName.empty()) {
+        throw UsageError{"names no package file"};
+    }
+    TPsnStru package;
+    package.LoadFromFile(fileName, compressed);
+    std::ostream& out = context.out;
+    out << "a:type: " << package.GetFileType() << '\n'
+        << "a:linkpsn: " << package.GetLinkPsn() << '\n'
+        << "a:linktel: " << package.GetLinkTel() << '\n'
+        << "a:b0111: " << package.GetB0111() << '\n'
+        << "a:orgname: " << package.GetOrgName() << '\n'
+        << "a:orgid: " << package.GetOrgId() << '\n'
+        << "a:b0194: " << package.GetB0194() << '\n';
+    for (int i = 0; i < package.SetCount(); ++i) {
+        PrintRowCount(out, package.GetSet(i));
+    }
+    if (package.OrgSet() != nullptr) {
+        PrintRowCount(out, *package.OrgSet());
+    }
+    return 0;
+}
+
+const CommandRegistration registration{Command{
+    "pkg-info", "FILE [--plain]",
+    "print a package's header and its rows per set (--plain: not compressed)", PrintPackageInfo}};
+
+} // namespace
+} // namespace osmir::cli

@@ -1,0 +1,69 @@
+// Serialising a package document in its declared encoding.
+#include "model/encodingxmlwriter.h"
+
+#include "model/xmldeclaration.h"
+#include "store/textcodec.h"
+
+namespace osmir {
+
+namespace {
+constexpr std::size_t kBlockSize = 64 * 1024;
+} // namespace
+
+EncodingXmlWriter::EncodingXmlWriter(const std::string& encoding, Sink sink)
+    : sink_(std::move(sink)) {
+    if (!IsUtf8EncodingName(encoding)) {
+        converter_.emplace(CharsetForWriting(encoding), "UTF-8");
+    }
+    block_.reserve(kBlockSize * 2);
+}
+
+void EncodingXmlWriter::write(const void* data, std::size_t size) {
+    if (failure_) {
+        return;
+    }
+    try {
+        const std::string_view piece(static_cast<const char*>(data), size);
+        if (converter_) {
+            converter_->Write(piece, block_);
+        } else {
+            block_.append(piece);
+        }
+        if (block_.size() >= kBlockSize) {
+            Flush();
+        }
+    } catch (...) {
+        failure_ = std::current_exception();
+    }
+}
+
+void EncodingXmlWriter::Flush() {
+    if (!block_.empty()) {
+        sink_(block_);
+        block_.clear();
+    }
+}
+
+void EncodingXmlWriter::Finish() {
+    if (!failure_) {
+        try {
+            if (converter_) {
+                converter_->Finish();
+            }
+            Flush();
+        } catch (...) {
+            failure_ = std::current_exception();
+        }
+    }
+    if (failure_) {
+        std::rethrow_exception(failure_);
+    }
+}
+
+void EncodingXmlWriter::Save(const pugi::xml_document& document, Sink sink) {
+    EncodingXmlWriter writer(xml::DeclaredEncoding(document), std::move(sink));
+    document.save(writer, "", pugi::format_raw, pugi::encoding_utf8);
+    writer.Finish();
+}
+
+} // namespace osmir

@@ -1,0 +1,31 @@
+// Package documents as files: plain XML text, or that text compressed as one stream.
+#pragma once
+
+#include <pugixml.hpp>
+
+#include <filesystem>
+#include <string>
+
+namespace osmir {
+
+class PackageFile {
+public:
+    // The file's XML text converted to UTF-8 from its declared encoding; decompressed first
+    // when `compressed`.
+    static std::string ReadText(const std::filesystem::path& fileName, bool compressed);
+
+    // Writes the document without indentation in its declared encoding, compressed when
+    // `compressed`; the file is replaced only when the whole document was written.
+    static void WriteDocument(const pugi::xml_document& document,
+                              const std::filesystem::path& fileName, bool compressed);
+
+private:
+    static std::string ReadPlain(const std::filesystem::path& fileName);
+    static std::string ReadCompressed(const std::filesystem::path& fileName);
+    static void WritePlain(const pugi::xml_document& document,
+                           const std::filesystem::path& fileName);
+    static void WriteCompressed(const pugi::xml_document& document,
+                                const std::filesystem::path& fileName);
+};
+
+} // namespace osmir

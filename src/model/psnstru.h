@@ -1,0 +1,83 @@
+// A package document: the XML text that carries the field definitions of every information
+// set and the rows of any number of people and organisations, with one set object per set.
+#pragma once
+
+#include "model/commonstru.h"
+
+#include <pugixml.hpp>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace osmir {
+
+class TPsnStru {
+public:
+    TPsnStru();
+    ~TPsnStru();
+    TPsnStru(const TPsnStru&) = delete;
+    TPsnStru& operator=(const TPsnStru&) = delete;
+
+    // Reads the document, decompressing it first when `compressed`, converts it from its
+    // declared encoding, and rebuilds every set from the schema (no set holds rows then).
+    // A failed load throws and leaves the document as it was.
+    void LoadFromFile(const std::filesystem::path& fileName, bool compressed);
+    // Sets the header's package kind and writes the document in its declared encoding,
+    // compressed when `compressed`. An existing file is replaced only once all went well.
+    void SaveToFile(const std::filesystem::path& fileName, std::string_view fileType,
+                    bool compressed);
+
+    // The first set of the set list whose code is exactly `setCode`; never the organisations.
+    TCommonStru* FindSet(std::string_view setCode) const;
+    TCommonStru& GetSet(int index) const;
+    int SetCount() const { return static_cast<int>(sets_.size()); }
+    // The organisation set B01, none when the schema has none.
+    TCommonStru* OrgSet() const { return orgSet_.get(); }
+
+    // The A0000 of every row of the data table A01, in document order.
+    std::vector<std::string> GetPersonIds() const;
+
+    // The file header; a missing attribute reads as empty.
+    std::string GetFileType() const;
+    std::string GetLinkPsn() const;
+    std::string GetLinkTel() const;
+    std::string GetB0111() const;
+    std::string GetOrgName() const;
+    std::string GetOrgId() const;
+    std::string GetB0194() const;
+    void SetFileType(std::string_view value);
+    void SetLinkPsn(std::string_view value);
+    void SetLinkTel(std::string_view value);
+    void SetB0111(std::string_view value);
+    void SetOrgName(std::string_view value);
+    void SetOrgId(std::string_view value);
+    void SetB0194(std::string_view value);
+
+    // The three sections; empty nodes before a document was loaded.
+    pugi::xml_node SchemaSection() const { return schema_; }
+    pugi::xml_node HeaderSection() const { return header_; }
+    pugi::xml_node DataSection() const { return data_; }
+    // The data section for writing rows; throws before a document was loaded.
+    pugi::xml_node DataSectionForWriting();
+
+private:
+    void Parse(std::string utf8Text);
+    void BindSections();
+    pugi::xml_node RequireRoot() const;
+    std::string HeaderText(std::string_view name) const;
+    void SetHeaderText(std::string_view name, std::string_view value);
+
+    // The parsed document points into its text, so the text lives beside it, unmoved.
+    std::unique_ptr<std::string> text_;
+    std::unique_ptr<pugi::xml_document> document_;
+    pugi::xml_node schema_;
+    pugi::xml_node header_;
+    pugi::xml_node data_;
+    std::vector<std::unique_ptr<TCommonStru>> sets_;
+    std::unique_ptr<TCommonStru> orgSet_;
+};
+
+} // namespace osmir
