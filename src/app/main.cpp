@@ -12,6 +12,9 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationDisplayName(QStringLiteral("OSMIR"));
     osmir::app::QuitOnSignal quitOnSignal;
 
+    if (!osmir::app::LoadCodeTables(osmir::AppPaths::Current())) {
+        return 1;
+    }
     const auto database = osmir::app::OpenProgramDatabase(osmir::AppPaths::Current());
     if (!database) {
         return 1;

@@ -2,8 +2,11 @@
 #include "app/startup.h"
 
 #include "app/prompter.h"
+#include "model/opencodestru.h"
 #include "store/apppaths.h"
 #include "store/sqliteexception.h"
+
+#include <exception>
 
 namespace osmir::app {
 
@@ -13,6 +16,16 @@ std::unique_ptr<TSQLiteDatabaseUtf> OpenProgramDatabase(const AppPaths& paths) {
     } catch (const ESQLiteException& error) {
         Prompter::Error(nullptr, QString::fromStdString(error.what()));
         return nullptr;
+    }
+}
+
+bool LoadCodeTables(const AppPaths& paths) {
+    try {
+        InitCodeTables(paths.CodeTableFile());
+        return true;
+    } catch (const std::exception& error) {
+        Prompter::Error(nullptr, QString::fromStdString(error.what()));
+        return false;
     }
 }
 

@@ -15,4 +15,8 @@ namespace osmir::app {
 // nothing.
 std::unique_ptr<TSQLiteDatabaseUtf> OpenProgramDatabase(const AppPaths& paths);
 
+// Loads the fixed code tables of the program folder; when the file cannot be read, tells the
+// user why and returns false.
+bool LoadCodeTables(const AppPaths& paths);
+
 } // namespace osmir::app

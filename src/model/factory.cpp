@@ -1,19 +1,11 @@
 // The editor registry.
 #include "model/factory.h"
 
+#include "store/asciicase.h"
+
 #include <algorithm>
-#include <cctype>
 
 namespace osmir {
-
-namespace {
-std::string LowerAscii(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
-} // namespace
 
 void TFactory::RegisterEditor(std::string_view name, std::string_view caption,
                               const TEditorClass& editorClass) {

@@ -1,21 +1,12 @@
 // Text conversions between UTF-8 and the legacy Chinese encodings; GBK byte lengths.
 #include "store/textcodec.h"
 
+#include "store/asciicase.h"
 #include "store/iconvconverter.h"
-
-#include <algorithm>
-#include <cctype>
 
 namespace osmir {
 
 namespace {
-
-std::string UpperAscii(std::string_view text) {
-    std::string upper(text);
-    std::transform(upper.begin(), upper.end(), upper.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return upper;
-}
 
 // Encodings whose text is read as GB18030, its superset, so that nothing is lost.
 bool IsGbFamily(const std::string& upperName) {

@@ -1,5 +1,7 @@
 // The editor registry: names found regardless of case, the first registration wins.
 #include "model/factory.h"
+#include "model/psnstru.h"
+#include "support/tempprogramfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +45,44 @@ TEST(EditorFactory, FirstRegistrationWinsAndUnregisterRemovesEveryEntryOfTheClas
 TEST(EditorFactory, ClassReferenceCreatesTheEditor) {
     const auto editor = EditorClassOf<CodeTreeEditor>().create();
     EXPECT_NE(dynamic_cast<CodeTreeEditor*>(editor.get()), nullptr);
+}
+
+// Counts live instances, so that a test sees the editor freed also when it throws.
+struct RecordingEditor : TAbsFormHand {
+    static inline int alive = 0;
+    static inline bool fail = false;
+    RecordingEditor() { ++alive; }
+    ~RecordingEditor() override { --alive; }
+    RecordingEditor(const RecordingEditor&) = delete;
+    RecordingEditor& operator=(const RecordingEditor&) = delete;
+    bool Execute(TFieldInfo& field) override {
+        if (fail) {
+            throw std::runtime_error("editor failed");
+        }
+        field.SetValue("picked");
+        return true;
+    }
+};
+
+TEST(EditorFactory, FieldButtonRunsTheNamedEditorOnTheFieldAndFreesIt) {
+    const test::TempProgramFolder folder;
+    TPsnStru document;
+    document.LoadFromFile(folder.Paths().FieldDefinitionsFile(), false);
+    TCommonStru& set = *document.FindSet("A01");
+    set.Append();
+    TFieldInfo& field = set.FieldByName("A0141A");
+
+    TFactory factory;
+    factory.RegisterEditor("TCodeTree", "", EditorClassOf<RecordingEditor>());
+    EXPECT_FALSE(RunFieldEditor(factory, "TfmUnknown", field));
+    EXPECT_TRUE(RunFieldEditor(factory, "tcodetree", field));
+    EXPECT_EQ(field.GetValue(), "picked");
+    EXPECT_EQ(RecordingEditor::alive, 0);
+
+    RecordingEditor::fail = true;
+    EXPECT_THROW(RunFieldEditor(factory, "TCodeTree", field), std::runtime_error);
+    RecordingEditor::fail = false;
+    EXPECT_EQ(RecordingEditor::alive, 0);
 }
 
 } // namespace

@@ -1,7 +1,10 @@
-// Start-up before the main window: the database of the program folder is opened, or the user
-// is told why not.
+// Start-up before the main window: the code tables and the database of the program folder are
+// opened, or the user is told why not.
 #include "app/prompter.h"
 #include "app/startup.h"
+#include "exchange/lzmafile.h"
+#include "model/opencodestru.h"
+#include "store/fileio.h"
 #include "support/tempprogramfolder.h"
 
 #include <QTest>
@@ -35,6 +38,24 @@ private slots:
         QCOMPARE(shown.kind, PromptRecord::Kind::Error);
         QCOMPARE(shown.caption, QStringLiteral("提示"));
         QVERIFY(shown.text.startsWith(QStringLiteral("Failed to open database \"")));
+    }
+
+    void loadsTheCodeTablesOfTheProgramFolder() {
+        const osmir::test::TempProgramFolder folder;
+        QVERIFY(osmir::app::LoadCodeTables(folder.Paths()));
+        QVERIFY(Prompter::Asked().empty());
+        QVERIFY(osmir::CodeTables().GetTable("GB2261A", "", false) != nullptr);
+    }
+
+    void showsTheReadErrorWhenTheCodeTableFileCannotBeRead() {
+        const osmir::test::TempProgramFolder folder;
+        // Text that is neither UTF-8 nor GBK.
+        const std::filesystem::path plain = folder.Dir() / "encode.ini";
+        osmir::WriteWholeFile(plain, "[GB2261A]\n1=`\xFF\xFF|1\n");
+        osmir::CompressFile(plain, folder.Paths().CodeTableFile());
+        QVERIFY(!osmir::app::LoadCodeTables(folder.Paths()));
+        QCOMPARE(Prompter::Asked().size(), std::size_t{1});
+        QCOMPARE(Prompter::Asked().front().kind, PromptRecord::Kind::Error);
     }
 };
 

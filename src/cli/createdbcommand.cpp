@@ -1,0 +1,38 @@
+// osmirctl create-db FILE [--keep-existing]: a fresh database made from the program folder's
+// field definitions. The admin password is taken from OSMIR_INITIAL_PASSWORD (empty when unset).
+#include "cli/arguments.h"
+#include "cli/command.h"
+#include "model/psnstru.h"
+#include "store/apppaths.h"
+#include "store/databaseschema.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <ostream>
+
+namespace osmir::cli {
+namespace {
+
+int CreateDb(CommandContext& context) {
+    Arguments arguments(context.args);
+    const bool keepExisting = arguments.TakeFlag("--keep-existing");
+    const std::filesystem::path file = arguments.Positionals(1, 1).front();
+    if (keepExisting && std::filesystem::exists(file)) {
+        return 0;
+    }
+    TPsnStru schema;
+    schema.LoadFromFile(context.paths.FieldDefinitionsFile(), false);
+    const char* password = std::getenv("OSMIR_INITIAL_PASSWORD");
+    CreateDatabaseFromSchema(file, schema, password == nullptr ? "" : password);
+    context.out << "created " << file.string() << '\n';
+    return 0;
+}
+
+const CommandRegistration registration{
+    Command{"create-db", "FILE [--keep-existing]",
+            "create a database from the field definitions (admin password from "
+            "OSMIR_INITIAL_PASSWORD); --keep-existing leaves an existing file alone",
+            CreateDb}};
+
+} // namespace
+} // namespace osmir::cli

@@ -1,0 +1,153 @@
+// The delivered database: a table for every set with a column for every declared field, the
+// column types that keep codes and order sort numbers, the login row, and the build's rule.
+#include "model/psnstru.h"
+#include "store/databaseschema.h"
+#include "store/passwordhash.h"
+#include "store/sqlitedatabaseutf.h"
+#include "store/sqlitetable.h"
+#include "support/runcommand.h"
+#include "support/tempprogramfolder.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+namespace osmir {
+namespace {
+
+// Column name to declared type of every table of the database.
+std::map<std::string, std::map<std::string, std::string>> Columns(TSQLiteDatabase& database) {
+    std::map<std::string, std::map<std::string, std::string>> columns;
+    std::vector<std::string> tables;
+    database.QueryColumn("SELECT name FROM sqlite_master WHERE type = 'table'", tables);
+    for (const auto& table : tables) {
+        const auto info =
+            database.Query("SELECT name, type FROM pragma_table_info('" + table + "')");
+        for (; !info->Eof(); info->MoveNext()) {
+            columns[table][info->Text(0)] = info->Text(1);
+        }
+    }
+    return columns;
+}
+
+std::vector<const TCommonStru*> AllSets(const TPsnStru& schema) {
+    std::vector<const TCommonStru*> sets;
+    for (int i = 0; i < schema.SetCount(); ++i) {
+        sets.push_back(&schema.GetSet(i));
+    }
+    sets.push_back(schema.OrgSet());
+    return sets;
+}
+
+class DeliveredDatabase : public ::testing::Test {
+protected:
+    void SetUp() override { schema.LoadFromFile(folder.Paths().FieldDefinitionsFile(), false); }
+
+    test::TempProgramFolder folder;
+    TPsnStru schema;
+};
+
+TEST_F(DeliveredDatabase, BuiltDatabaseHasAColumnForEveryDeclaredField) {
+    TSQLiteDatabaseUtf database(folder.Paths().DatabaseFile());
+    const auto columns = Columns(database);
+    ASSERT_NE(schema.OrgSet(), nullptr);
+    ASSERT_GE(schema.SetCount(), 12);
+    for (const TCommonStru* set : AllSets(schema)) {
+        ASSERT_TRUE(columns.contains(set->SetCode())) << set->SetCode();
+        const auto& table = columns.at(set->SetCode());
+        EXPECT_EQ(table.size(), static_cast<std::size_t>(set->FieldCount())) << set->SetCode();
+        for (int i = 0; i < set->FieldCount(); ++i) {
+            const std::string& name = set->GetField(i).GetFieldName();
+            ASSERT_TRUE(table.contains(name)) << set->SetCode() << "." << name;
+            const std::string expected = name == "A5701"                       ? "BLOB"
+                                         : name == "SORTID" || name == "A0223" ? "INTEGER"
+                                                                               : "TEXT";
+            EXPECT_EQ(table.at(name), expected) << set->SetCode() << "." << name;
+        }
+    }
+    EXPECT_EQ(columns.at("user_log").size(), 6u);
+}
+
+TEST_F(DeliveredDatabase, CodesKeepLeadingZerosAndSortNumbersOrderAsNumbers) {
+    TSQLiteDatabaseUtf database(folder.Paths().DatabaseFile());
+    for (const char* code : {"001.001", "01", "001.00A"}) {
+        database.SetTextParam(":code", code);
+        database.SetTextParam(":sort", code == std::string("01") ? "10" : "9");
+        database.Execute("INSERT INTO B01 (B0111, SORTID) VALUES (:code, :sort)");
+    }
+    std::vector<std::string> codes;
+    database.QueryColumn("SELECT B0111 FROM B01 ORDER BY SORTID, B0111", codes);
+    EXPECT_EQ(codes, (std::vector<std::string>{"001.001", "001.00A", "01"}));
+    EXPECT_EQ(database.QueryInt64("SELECT max(SORTID) + 1 FROM B01"), 11);
+}
+
+TEST_F(DeliveredDatabase, QueriedColumnsAreIndexed) {
+    TSQLiteDatabaseUtf database(folder.Paths().DatabaseFile());
+    std::vector<std::string> indexed;
+    database.QueryColumn("SELECT m.name || '.' || i.name FROM sqlite_master m, "
+                         "pragma_index_info(m.name) i WHERE m.type = 'index'",
+                         indexed);
+    const std::set<std::string> have(indexed.begin(), indexed.end());
+    for (const char* wanted : {"IX_A02_A0201.A0201", "IX_A02_A0278.A0278", "IX_B01_B0121.B0121",
+                               "IX_A01_A0101.A0101", "IX_A01_A0101A.A0101A", "IX_A01_A0184.A0184",
+                               "IX_A60_A0000.A0000", "IX_A57_A0000.A0000"}) {
+        EXPECT_TRUE(have.contains(wanted)) << wanted;
+    }
+}
+
+TEST_F(DeliveredDatabase, AdminRowHoldsTheHashedInitialPassword) {
+    const auto file = folder.Dir() / "fresh.db";
+    CreateDatabaseFromSchema(file, schema, "初始 password");
+    TSQLiteDatabaseUtf database(file);
+    const std::string stored =
+        database.QueryText("SELECT spassword FROM user_log WHERE sname = 'admin'");
+    EXPECT_TRUE(IsPasswordHash(stored));
+    EXPECT_TRUE(PasswordMatches(stored, "初始 password"));
+    EXPECT_EQ(database.QueryText("SELECT LINKPERSON FROM user_log"), "0");
+    EXPECT_EQ(database.QueryInt64("SELECT count(*) FROM user_log"), 1);
+}
+
+TEST_F(DeliveredDatabase, ExistingFileIsNeverTouched) {
+    const auto file = folder.Dir() / "kept.db";
+    CreateDatabaseFromSchema(file, schema, "");
+    {
+        TSQLiteDatabaseUtf database(file);
+        database.Execute("INSERT INTO A01 (A0000, A0101) VALUES ('P1', '张三')");
+    }
+    EXPECT_THROW(CreateDatabaseFromSchema(file, schema, ""), std::runtime_error);
+    TSQLiteDatabaseUtf database(file);
+    EXPECT_EQ(database.QueryText("SELECT A0101 FROM A01"), "张三");
+}
+
+TEST_F(DeliveredDatabase, FailedCreationLeavesNoFile) {
+    const auto file = folder.Dir() / "missing-folder" / "new.db";
+    EXPECT_ANY_THROW(CreateDatabaseFromSchema(file, schema, ""));
+    EXPECT_FALSE(std::filesystem::exists(file));
+    const TPsnStru empty;
+    EXPECT_THROW(CreateDatabaseFromSchema(folder.Dir() / "empty.db", empty, ""),
+                 std::runtime_error);
+    EXPECT_FALSE(std::filesystem::exists(folder.Dir() / "empty.db"));
+}
+
+TEST_F(DeliveredDatabase, CreateDbCommandMakesAMissingFileAndKeepsAnExistingOne) {
+    const std::string osmirctl =
+        std::string(OSMIR_OSMIRCTL) + " --home '" + folder.Dir().string() + "' create-db ";
+    const auto file = folder.Dir() / "cli.db";
+    const auto made = test::RunShell("OSMIR_INITIAL_PASSWORD=s3cret " + osmirctl + "'" +
+                                     file.string() + "' 2>&1");
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    {
+        TSQLiteDatabaseUtf database(file);
+        EXPECT_TRUE(PasswordMatches(
+            database.QueryText("SELECT spassword FROM user_log WHERE sname = 'admin'"), "s3cret"));
+        database.Execute("INSERT INTO A01 (A0000) VALUES ('kept')");
+    }
+    EXPECT_EQ(test::RunShell(osmirctl + "--keep-existing '" + file.string() + "'").exitCode, 0);
+    EXPECT_NE(test::RunShell(osmirctl + "'" + file.string() + "' 2>/dev/null").exitCode, 0);
+    TSQLiteDatabaseUtf database(file);
+    EXPECT_EQ(database.QueryText("SELECT A0000 FROM A01"), "kept");
+}
+
+} // namespace
+} // namespace osmir
