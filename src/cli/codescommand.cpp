@@ -1,5 +1,6 @@
 // osmirctl codes: prints a code table of the program folder as an indented tree, or the
 // results of a quick search in it, one node per line.
+#include "cli/codetreeprinter.h"
 #include "cli/command.h"
 #include "model/opencodestru.h"
 #include "store/apppaths.h"
@@ -12,14 +13,6 @@
 
 namespace osmir::cli {
 namespace {
-
-void PrintNode(std::ostream& out, const TNodeInfos& node, std::size_t depth) {
-    out << std::string(2 * depth, ' ') << node.GetCode() << ' ' << node.GetCaption() << '\n';
-    for (const TNodeInfos* child = node.FirstChild(); child != nullptr;
-         child = child->NextSibling()) {
-        PrintNode(out, *child, depth + 1);
-    }
-}
 
 int RunCodes(CommandContext& context) {
     const auto& args = context.args;
@@ -35,9 +28,7 @@ int RunCodes(CommandContext& context) {
         throw std::runtime_error("no code table " + args[0]);
     }
     if (!searchText) {
-        for (const TNodeInfos* root : table->Roots()) {
-            PrintNode(context.out, *root, 0);
-        }
+        PrintCodeTree(context.out, *table);
         return 0;
     }
     // Searches compare with upper-case captions and initials; callers pass upper case.
