@@ -307,8 +307,9 @@ void TCommonStru::StoreRows(std::string_view personId) const {
 void TCommonStru::StoreRow(pugi::xml_node table, const TValueStru& row) const {
     pugi::xml_node element = table.append_child(kRow);
     for (const auto& field : fields_) {
-        // A descriptor without a name cannot become an attribute.
-        if (field->GetFieldName().empty()) {
+        // A descriptor whose name is no XML name cannot become an attribute: written, it would
+        // make a file that no reader accepts.
+        if (!xml::IsXmlName(field->GetFieldName())) {
             continue;
         }
         SetStoredValue(element.append_attribute(field->GetFieldName().c_str()), *field,

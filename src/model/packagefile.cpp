@@ -10,6 +10,8 @@
 #include "store/replacingfile.h"
 
 #include <algorithm>
+#include <istream>
+#include <ostream>
 #include <vector>
 
 namespace osmir {
@@ -19,31 +21,50 @@ namespace {
 constexpr std::size_t kBlockSize = 64 * 1024;
 constexpr int kPackageLevel = 2;
 
+// The bytes between the stream's position and its end; 0 when it cannot seek.
+std::size_t RemainingSize(std::istream& source) {
+    const std::streampos here = source.tellg();
+    if (here == std::streampos(-1)) {
+        return 0;
+    }
+    source.seekg(0, std::ios::end);
+    const std::streampos end = source.tellg();
+    source.seekg(here);
+    return end > here ? static_cast<std::size_t>(end - here) : 0;
+}
+
 } // namespace
 
 std::string PackageFile::ReadText(const std::filesystem::path& fileName, bool compressed) {
-    return compressed ? ReadCompressed(fileName) : ReadPlain(fileName);
+    std::ifstream file = OpenForReading(fileName);
+    return Read(file, compressed, "文件 \"" + fileName.string() + "\"");
 }
 
-std::string PackageFile::ReadPlain(const std::filesystem::path& fileName) {
-    std::ifstream file = OpenForReading(fileName);
-    XmlTextDecoder decoder(std::filesystem::file_size(fileName));
+std::string PackageFile::ReadText(std::istream& source, bool compressed) {
+    return Read(source, compressed, "数据");
+}
+
+std::string PackageFile::Read(std::istream& source, bool compressed, std::string_view what) {
+    return compressed ? ReadCompressed(source) : ReadPlain(source, what);
+}
+
+std::string PackageFile::ReadPlain(std::istream& source, std::string_view what) {
+    XmlTextDecoder decoder(RemainingSize(source), false);
     std::vector<char> block(kBlockSize);
-    while (file.read(block.data(), static_cast<std::streamsize>(block.size())) ||
-           file.gcount() > 0) {
-        decoder.Write(std::string_view(block.data(), static_cast<std::size_t>(file.gcount())));
+    while (source.read(block.data(), static_cast<std::streamsize>(block.size())) ||
+           source.gcount() > 0) {
+        decoder.Write(std::string_view(block.data(), static_cast<std::size_t>(source.gcount())));
     }
-    if (file.bad()) {
-        throw EFileError("无法读取文件 \"" + fileName.string() + "\"");
+    if (source.bad()) {
+        throw EFileError("无法读取" + std::string(what));
     }
     return decoder.Finish();
 }
 
-std::string PackageFile::ReadCompressed(const std::filesystem::path& fileName) {
-    std::ifstream file = OpenForReading(fileName);
+std::string PackageFile::ReadCompressed(std::istream& source) {
     TLZMADeCompressReader reader;
-    const std::size_t length = reader.Begin(file);
-    XmlTextDecoder decoder(length);
+    const std::size_t length = reader.Begin(source);
+    XmlTextDecoder decoder(length, true);
     std::string block;
     for (std::size_t remaining = length; remaining > 0;) {
         const std::size_t count = std::min(remaining, kBlockSize);
@@ -57,34 +78,45 @@ std::string PackageFile::ReadCompressed(const std::filesystem::path& fileName) {
 
 void PackageFile::WriteDocument(const pugi::xml_document& document,
                                 const std::filesystem::path& fileName, bool compressed) {
-    if (compressed) {
-        WriteCompressed(document, fileName);
-    } else {
-        WritePlain(document, fileName);
-    }
-}
-
-void PackageFile::WritePlain(const pugi::xml_document& document,
-                             const std::filesystem::path& fileName) {
     ReplacingFile file(fileName);
-    EncodingXmlWriter::Save(document, [&file](std::string_view block) { file.Write(block); });
+    Write(document, file.Stream(), compressed, "文件 \"" + fileName.string() + "\"");
     file.Commit();
 }
 
-void PackageFile::WriteCompressed(const pugi::xml_document& document,
-                                  const std::filesystem::path& fileName) {
+void PackageFile::WriteDocument(const pugi::xml_document& document, std::ostream& dest,
+                                bool compressed) {
+    Write(document, dest, compressed, "数据");
+}
+
+void PackageFile::Write(const pugi::xml_document& document, std::ostream& dest, bool compressed,
+                        std::string_view what) {
+    if (compressed) {
+        WriteCompressed(document, dest);
+    } else {
+        WritePlain(document, dest, what);
+    }
+}
+
+void PackageFile::WritePlain(const pugi::xml_document& document, std::ostream& dest,
+                             std::string_view what) {
+    EncodingXmlWriter::Save(document, [&dest, what](std::string_view block) {
+        if (!dest.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+            throw EFileError("无法写入" + std::string(what));
+        }
+    });
+}
+
+void PackageFile::WriteCompressed(const pugi::xml_document& document, std::ostream& dest) {
     // The stream begins with the length of the text, so a first serialisation counts it (and
-    // meets any character the encoding cannot hold before the file is touched); the second
+    // meets any character the encoding cannot hold before anything is written); the second
     // goes straight into the encoder.
     std::size_t length = 0;
     EncodingXmlWriter::Save(document,
                             [&length](std::string_view block) { length += block.size(); });
-    ReplacingFile file(fileName);
     TLZMACompressWriter writer(kPackageLevel);
-    writer.Begin(file.Stream(), length);
+    writer.Begin(dest, length);
     EncodingXmlWriter::Save(document, [&writer](std::string_view block) { writer.Write(block); });
     writer.End();
-    file.Commit();
 }
 
 } // namespace osmir

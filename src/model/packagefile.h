@@ -4,7 +4,9 @@
 #include <pugixml.hpp>
 
 #include <filesystem>
+#include <iosfwd>
 #include <string>
+#include <string_view>
 
 namespace osmir {
 
@@ -13,19 +15,28 @@ public:
     // The file's XML text converted to UTF-8 from its declared encoding; decompressed first
     // when `compressed`.
     static std::string ReadText(const std::filesystem::path& fileName, bool compressed);
+    // The same from a stream: its bytes from where it stands to its end, or, when
+    // `compressed`, the stream it holds from its start (the reader rewinds what can seek).
+    static std::string ReadText(std::istream& source, bool compressed);
 
     // Writes the document without indentation in its declared encoding, compressed when
     // `compressed`; the file is replaced only when the whole document was written.
     static void WriteDocument(const pugi::xml_document& document,
                               const std::filesystem::path& fileName, bool compressed);
+    // The same appended to a stream, which holds part of it after a failure.
+    static void WriteDocument(const pugi::xml_document& document, std::ostream& dest,
+                              bool compressed);
 
 private:
-    static std::string ReadPlain(const std::filesystem::path& fileName);
-    static std::string ReadCompressed(const std::filesystem::path& fileName);
-    static void WritePlain(const pugi::xml_document& document,
-                           const std::filesystem::path& fileName);
-    static void WriteCompressed(const pugi::xml_document& document,
-                                const std::filesystem::path& fileName);
+    // `what` names the source or destination in the message of a failed read or write.
+    static std::string Read(std::istream& source, bool compressed, std::string_view what);
+    static std::string ReadPlain(std::istream& source, std::string_view what);
+    static std::string ReadCompressed(std::istream& source);
+    static void Write(const pugi::xml_document& document, std::ostream& dest, bool compressed,
+                      std::string_view what);
+    static void WritePlain(const pugi::xml_document& document, std::ostream& dest,
+                           std::string_view what);
+    static void WriteCompressed(const pugi::xml_document& document, std::ostream& dest);
 };
 
 } // namespace osmir

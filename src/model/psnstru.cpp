@@ -41,6 +41,10 @@ void TPsnStru::LoadFromFile(const std::filesystem::path& fileName, bool compress
     Parse(PackageFile::ReadText(fileName, compressed));
 }
 
+void TPsnStru::LoadFromStream(std::istream& source, bool compressed) {
+    Parse(PackageFile::ReadText(source, compressed));
+}
+
 void TPsnStru::Parse(std::string utf8Text) {
     auto text = std::make_unique<std::string>(std::move(utf8Text));
     auto document = std::make_unique<pugi::xml_document>();
@@ -88,6 +92,11 @@ void TPsnStru::SaveToFile(const std::filesystem::path& fileName, std::string_vie
                           bool compressed) {
     SetFileType(fileType);
     PackageFile::WriteDocument(*document_, fileName, compressed);
+}
+
+void TPsnStru::SaveToStream(std::ostream& dest, std::string_view fileType, bool compressed) {
+    SetFileType(fileType);
+    PackageFile::WriteDocument(*document_, dest, compressed);
 }
 
 pugi::xml_node TPsnStru::RequireRoot() const {

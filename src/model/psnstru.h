@@ -7,6 +7,7 @@
 #include <pugixml.hpp>
 
 #include <filesystem>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,10 +26,14 @@ public:
     // declared encoding, and rebuilds every set from the schema (no set holds rows then).
     // A failed load throws and leaves the document as it was.
     void LoadFromFile(const std::filesystem::path& fileName, bool compressed);
+    // The same from a stream (see PackageFile::ReadText for what of it is read).
+    void LoadFromStream(std::istream& source, bool compressed);
     // Sets the header's package kind and writes the document in its declared encoding,
     // compressed when `compressed`. An existing file is replaced only once all went well.
     void SaveToFile(const std::filesystem::path& fileName, std::string_view fileType,
                     bool compressed);
+    // The same appended to a stream.
+    void SaveToStream(std::ostream& dest, std::string_view fileType, bool compressed);
 
     // The first set of the set list whose code is exactly `setCode`; never the organisations.
     TCommonStru* FindSet(std::string_view setCode) const;

@@ -3,6 +3,8 @@
 
 #include "store/asciicase.h"
 
+#include <algorithm>
+
 namespace osmir::xml {
 
 namespace {
@@ -27,6 +29,19 @@ pugi::xml_node FindTableBelow(pugi::xml_node parent, std::string_view elementNam
 
 bool SameName(std::string_view a, std::string_view b) {
     return EqualsIgnoringAsciiCase(a, b);
+}
+
+bool IsXmlName(std::string_view name) {
+    const auto startChar = [](unsigned char c) {
+        return c >= 0x80 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' ||
+               c == ':';
+    };
+    const auto nameChar = [&startChar](unsigned char c) {
+        return startChar(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+    };
+    return !name.empty() && startChar(static_cast<unsigned char>(name.front())) &&
+           std::all_of(name.begin() + 1, name.end(),
+                       [&nameChar](char c) { return nameChar(static_cast<unsigned char>(c)); });
 }
 
 std::string FoldedName(std::string_view name) {

@@ -11,6 +11,10 @@ namespace osmir::xml {
 
 bool SameName(std::string_view a, std::string_view b);
 
+// True when the parser reads `name` back as one element or attribute name: it begins with a
+// letter, "_", ":" or a non-ASCII byte, and goes on with those, digits, "-" and ".".
+bool IsXmlName(std::string_view name);
+
 // The name in lower case, as a key for case-insensitive indexes.
 std::string FoldedName(std::string_view name);
 

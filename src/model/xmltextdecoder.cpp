@@ -4,27 +4,53 @@
 #include "model/xmldeclaration.h"
 #include "store/textcodec.h"
 
+#include <algorithm>
+
 namespace osmir {
 
-XmlTextDecoder::XmlTextDecoder(std::size_t rawSize) : rawSize_(rawSize) {}
+namespace {
+
+// Reserved pages cost no memory until they are written, so a claimed length is believed this far
+// beyond twice the text that has arrived: a package of ordinary size is reserved at once, while
+// a claim of 2 GiB in a few bytes reserves no more than this.
+constexpr std::size_t kClaimAllowance = 64 * 1024 * 1024;
+
+} // namespace
+
+XmlTextDecoder::XmlTextDecoder(std::size_t rawSize, bool claimed)
+    : rawSize_(rawSize), claimed_(claimed) {}
 
 void XmlTextDecoder::Start(std::string_view firstPiece) {
     started_ = true;
     const std::string encoding = xml::DeclaredEncoding(firstPiece);
     if (IsUtf8EncodingName(encoding)) {
-        text_.reserve(rawSize_);
-        return;
+        bound_ = rawSize_;
+    } else {
+        converter_.emplace("UTF-8", CharsetForReading(encoding));
+        // A GB character of two bytes takes three in UTF-8. Reserved pages that are never
+        // written cost no memory, so the bound is cheap; other encodings grow on demand.
+        bound_ = rawSize_ + rawSize_ / 2 + 64 * 1024;
     }
-    converter_.emplace("UTF-8", CharsetForReading(encoding));
-    // A GB character of two bytes takes three in UTF-8. Reserved pages that are never
-    // written cost no memory, so the bound is cheap; other encodings grow on demand.
-    text_.reserve(rawSize_ + rawSize_ / 2 + 64 * 1024);
+    if (!claimed_) {
+        text_.reserve(bound_);
+    }
+}
+
+void XmlTextDecoder::Grow(std::size_t incoming) {
+    received_ += incoming;
+    if (claimed_) {
+        const std::size_t wanted = std::min(bound_, 2 * received_ + kClaimAllowance);
+        if (wanted > text_.capacity()) {
+            text_.reserve(wanted);
+        }
+    }
 }
 
 void XmlTextDecoder::Write(std::string_view piece) {
     if (!started_) {
         Start(piece);
     }
+    Grow(piece.size());
     if (converter_) {
         converter_->Write(piece, text_);
     } else {

@@ -14,7 +14,10 @@ namespace osmir {
 class XmlTextDecoder {
 public:
     // `rawSize`: the length of the whole text as it arrives, to reserve the result once.
-    explicit XmlTextDecoder(std::size_t rawSize);
+    // `claimed`: that length is only what the input announces (a compressed stream's length
+    // prefix can announce 2 GiB in a few bytes), so the reservation follows the text that has
+    // arrived, asking for twice that plus 64 MiB at most, instead of the whole claim at once.
+    XmlTextDecoder(std::size_t rawSize, bool claimed);
 
     // The first piece must hold the XML declaration (a piece of a few hundred bytes does).
     void Write(std::string_view piece);
@@ -23,10 +26,17 @@ public:
     // declared encoding.
     std::string Finish();
 
+    // The memory held for the result so far.
+    std::size_t Capacity() const { return text_.capacity(); }
+
 private:
     void Start(std::string_view firstPiece);
+    void Grow(std::size_t incoming);
 
     std::size_t rawSize_;
+    bool claimed_;
+    std::size_t bound_ = 0;    // the size reserved for the result
+    std::size_t received_ = 0; // bytes written so far
     bool started_ = false;
     std::optional<TextStreamConverter> converter_; // none when the text is UTF-8 already
     std::string text_;

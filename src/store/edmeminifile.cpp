@@ -60,14 +60,13 @@ std::string StoredLine(std::string_view trimmed) {
            std::string(Trim(trimmed.substr(equals + 1)));
 }
 
-std::string ReadText(const std::filesystem::path& fileName, bool compressed) {
+// False when the source could not be read; an undecodable compressed stream gives no text.
+bool ReadText(std::istream& source, bool compressed, std::string& text) {
     if (!compressed) {
-        return ReadWholeFile(fileName);
+        return ReadToEnd(source, text);
     }
-    std::ifstream file = OpenForReading(fileName);
-    std::string text;
-    TLZMADeCompressReader().DecompressStream(file, text); // undecodable: no text
-    return text;
+    TLZMADeCompressReader().DecompressStream(source, text);
+    return true;
 }
 
 std::string ToUtf8(std::string text) {
@@ -81,14 +80,23 @@ std::string ToUtf8(std::string text) {
 
 TEDMemIniFile::TEDMemIniFile(std::filesystem::path fileName, bool compressed)
     : fileName_(std::move(fileName)), compressed_(compressed) {
-    Load();
-}
-
-void TEDMemIniFile::Load() {
     if (fileName_.empty() || !std::filesystem::exists(fileName_)) {
         return;
     }
-    Parse(ToUtf8(ReadText(fileName_, compressed_)));
+    std::ifstream file = OpenForReading(fileName_);
+    Load(file, "文件 \"" + fileName_.string() + "\"");
+}
+
+TEDMemIniFile::TEDMemIniFile(std::istream& source, bool compressed) : compressed_(compressed) {
+    Load(source, "数据");
+}
+
+void TEDMemIniFile::Load(std::istream& source, std::string_view what) {
+    std::string text;
+    if (!ReadText(source, compressed_, text)) {
+        throw EFileError("无法读取" + std::string(what));
+    }
+    Parse(ToUtf8(std::move(text)));
 }
 
 void TEDMemIniFile::Parse(std::string_view text) {

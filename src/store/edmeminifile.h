@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,9 @@ public:
     // compressed file that does not decode. Throws EFileError when an existing file cannot be
     // read, ETextConversionError when its text is neither UTF-8 nor GBK.
     TEDMemIniFile(std::filesystem::path fileName, bool compressed);
+    // The text of a stream: its bytes from where it stands, or, when `compressed`, what the
+    // stream it holds from its start decodes to. Without a file name, UpdateFile throws.
+    TEDMemIniFile(std::istream& source, bool compressed);
 
     // Section names in file order, a name twice when two sections carry it.
     std::vector<std::string> ReadSections() const;
@@ -45,7 +49,8 @@ private:
         std::vector<std::string> lines;
     };
 
-    void Load();
+    // `what` names the source in the message of a failed read.
+    void Load(std::istream& source, std::string_view what);
     void Parse(std::string_view text);
     const Section* FindSection(std::string_view name) const;
     Section* FindSection(std::string_view name);

@@ -50,14 +50,19 @@ void FinishWriting(std::ofstream& file, const std::filesystem::path& path) {
 std::string ReadWholeFile(const std::filesystem::path& path) {
     std::ifstream file = OpenForReading(path);
     std::string bytes;
-    std::array<char, 64 * 1024> chunk{};
-    while (file.read(chunk.data(), chunk.size()) || file.gcount() > 0) {
-        bytes.append(chunk.data(), static_cast<std::size_t>(file.gcount()));
-    }
-    if (file.bad()) {
+    errno = 0;
+    if (!ReadToEnd(file, bytes)) {
         Fail("无法读取文件", path);
     }
     return bytes;
+}
+
+bool ReadToEnd(std::istream& source, std::string& bytes) {
+    std::array<char, 64 * 1024> chunk{};
+    while (source.read(chunk.data(), chunk.size()) || source.gcount() > 0) {
+        bytes.append(chunk.data(), static_cast<std::size_t>(source.gcount()));
+    }
+    return !source.bad();
 }
 
 void WriteWholeFile(const std::filesystem::path& path, std::string_view bytes) {

@@ -22,6 +22,8 @@ std::ofstream CreateForWriting(const std::filesystem::path& path); // truncates
 void FinishWriting(std::ofstream& file, const std::filesystem::path& path);
 
 std::string ReadWholeFile(const std::filesystem::path& path);
+// Appends the bytes from the stream's position to its end; false when reading failed.
+bool ReadToEnd(std::istream& source, std::string& bytes);
 void WriteWholeFile(const std::filesystem::path& path, std::string_view bytes);
 
 } // namespace osmir

@@ -4,6 +4,8 @@
 #include "store/asciicase.h"
 #include "store/iconvconverter.h"
 
+#include <algorithm>
+
 namespace osmir {
 
 namespace {
@@ -12,6 +14,23 @@ namespace {
 bool IsGbFamily(const std::string& upperName) {
     return upperName == "GBK" || upperName == "GB2312" || upperName == "GB18030" ||
            upperName == "CP936" || upperName == "EUC-CN" || upperName == "X-GBK";
+}
+
+// The name in upper case when it has the form XML gives encoding names: a letter, then letters,
+// digits, ".", "_" and "-". iconv takes more (it drops characters it does not expect and reads
+// "//" suffixes as options, some of which replace characters by "?"), so any other name is
+// refused rather than guessed at.
+std::string CheckedUpperName(std::string_view encoding) {
+    const auto isLetter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    const bool wellFormed =
+        !encoding.empty() && isLetter(encoding.front()) &&
+        std::all_of(encoding.begin(), encoding.end(), [&isLetter](char c) {
+            return isLetter(c) || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
+        });
+    if (!wellFormed) {
+        throw ETextConversionError("unknown text encoding: \"" + std::string(encoding) + "\"");
+    }
+    return UpperAscii(encoding);
 }
 
 int SequenceLength(unsigned char lead) {
@@ -102,12 +121,12 @@ bool IsUtf8EncodingName(std::string_view encoding) {
 }
 
 std::string CharsetForReading(std::string_view encoding) {
-    const std::string upper = UpperAscii(encoding);
+    const std::string upper = CheckedUpperName(encoding);
     return IsGbFamily(upper) ? std::string("GB18030") : upper;
 }
 
 std::string CharsetForWriting(std::string_view encoding) {
-    const std::string upper = UpperAscii(encoding);
+    const std::string upper = CheckedUpperName(encoding);
     return upper == "X-GBK" ? std::string("GBK") : upper;
 }
 

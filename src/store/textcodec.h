@@ -31,7 +31,8 @@ std::string GbkToUtf8(std::string_view gbk);
 std::string EncodingToUtf8(std::string_view bytes, std::string_view encoding);
 std::string Utf8ToEncoding(std::string_view utf8, std::string_view encoding);
 
-// The iconv names under which text of a declared encoding is read and written.
+// The iconv names under which text of a declared encoding is read and written. A name not of
+// the form XML allows (a letter, then letters, digits, ".", "_", "-") is an ETextConversionError.
 std::string CharsetForReading(std::string_view encoding);
 std::string CharsetForWriting(std::string_view encoding);
 

@@ -134,5 +134,26 @@ TEST_F(EDMemIniFileTest, ReadsGbkAndUtf8WithByteOrderMark) {
     }
 }
 
+TEST_F(EDMemIniFileTest, StreamsReadAsFilesDoButHaveNoFileToUpdate) {
+    const std::string text = "[GB2261]\r\n1=男性\r\n";
+    std::ostringstream packed;
+    TLZMACompressWriter(2).CompressStreamOrThrow(text, packed);
+    const struct {
+        std::string bytes;
+        bool compressed;
+        std::size_t sections;
+    } cases[] = {{text, false, 1},
+                 {Utf8ToGbk(text), false, 1},
+                 {packed.str(), true, 1},
+                 {text, true, 0}}; // not compressed: no text
+    for (const auto& c : cases) {
+        std::istringstream source(c.bytes);
+        TEDMemIniFile ini(source, c.compressed);
+        EXPECT_EQ(ini.ReadSections().size(), c.sections);
+        EXPECT_EQ(ini.ReadString("GB2261", "1", ""), c.sections == 0 ? "" : "男性");
+        EXPECT_THROW(ini.UpdateFile(), EFileError);
+    }
+}
+
 } // namespace
 } // namespace osmir

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 namespace osmir {
 namespace {
 
@@ -208,6 +210,27 @@ TEST_F(PsnStruTest, ASetWithoutDataTableLoadsEmptyAndStoringCreatesTheTable) {
     EXPECT_EQ(Set("A06").FieldByName("A0602").GetValue(), "") << "empty value reads back empty";
 }
 
+TEST_F(PsnStruTest, FieldsWhoseNamesAreNoXmlNamesAreLeftOutOfStoredRows) {
+    Load("<?xml version=\"1.0\" encoding=\"UTF-8\"?><xml><s:Schema><s:Table id=\"A01\">"
+         "<s:f a:n=\"A0000\"/><s:f a:n=\"A 0101\"/><s:f a:n=\"1A\"/><s:f a:n=\"A&#23;B\"/>"
+         "<s:f a:n=\"\"/><s:f a:n=\"x:n.a-1\"/><s:f a:n=\"_姓名\"/></s:Table></s:Schema></xml>");
+    TCommonStru& persons = Set("A01");
+    ASSERT_EQ(persons.FieldCount(), 7);
+    persons.Append();
+    for (int f = 0; f < persons.FieldCount(); ++f) {
+        persons.GetField(f).SetValue("v" + std::to_string(f));
+    }
+    persons.StoreRows("v0");
+    const std::string saved = Saved();
+    EXPECT_NE(saved.find("<z:row A0000=\"v0\" x:n.a-1=\"v5\" _姓名=\"v6\"/>"), std::string::npos)
+        << saved;
+
+    Load(saved); // the file stays readable
+    Set("A01").LoadRows("v0");
+    EXPECT_EQ(Set("A01").FieldByName("x:n.a-1").GetValue(), "v5");
+    EXPECT_EQ(Set("A01").FieldByName("1A").GetValue(), "");
+}
+
 TEST_F(PsnStruTest, TableIdsMatchWithoutCaseWhileKeysMatchExactly) {
     Load(PackageWith("<rs:data><RS:TABLE ID=\"a02\"><Z:ROW A0000=\"abc-1\" A0200=\"lower\"/>"
                      "<z:row a0000=\"ABC-1\" A0200=\"upper\"/></RS:TABLE></rs:data>"));
@@ -339,6 +362,32 @@ TEST_F(PsnStruTest, CompressedPackagesHoldTheWholeTextAsOneStream) {
     EXPECT_THROW(document.SaveToFile(dir / "package.vqdb", "B", true), ETextConversionError);
     received.LoadFromFile(dir / "package.vqdb", true);
     EXPECT_EQ(received.GetPersonIds(), std::vector<std::string>{"P1"}) << "the old file stays";
+}
+
+TEST_F(PsnStruTest, StreamsCarryWhatFilesCarry) {
+    document.LoadFromFile(test::SchemaFixture(), false);
+    TCommonStru& persons = Set("A01");
+    persons.Append();
+    persons.FieldByName("A0000").SetValue("P1");
+    persons.FieldByName("A0101").SetValue("张三");
+    persons.StoreRows("P1");
+    for (const bool compressed : {false, true}) {
+        SCOPED_TRACE(compressed ? "compressed" : "plain");
+        document.SaveToFile(dir / "package", "B", compressed);
+        std::ostringstream out("kept", std::ios::ate);
+        document.SaveToStream(out, "B", compressed);
+        EXPECT_EQ(out.str(), "kept" + test::ReadBytes(dir / "package")) << "appended";
+
+        std::istringstream in(test::ReadBytes(dir / "package"));
+        TPsnStru loaded;
+        loaded.LoadFromStream(in, compressed);
+        loaded.FindSet("A01")->LoadRows("P1");
+        EXPECT_EQ(loaded.FindSet("A01")->FieldByName("A0101").GetValue(), "张三");
+        EXPECT_EQ(loaded.GetFileType(), "B");
+    }
+    std::istringstream broken("<xml><s:Schema></xml>");
+    EXPECT_THROW(document.LoadFromStream(broken, false), EInfoSetError);
+    EXPECT_EQ(document.SetCount(), 4);
 }
 
 // Documents declared in a Chinese encoding are read through UTF-8 and written back in their

@@ -67,6 +67,21 @@ TEST(TextCodec, InvalidInputAndUnknownEncodingsFail) {
     EXPECT_THROW(IconvConverter("NO-SUCH-CODE", "UTF-8"), ETextConversionError);
 }
 
+// iconv would take these: it drops characters it does not expect, and "//TRANSLIT" turns what
+// GBK lacks into "?".
+TEST(TextCodec, EncodingNamesOutsideTheXmlFormAreRefused) {
+    for (const char* name :
+         {"UTF?<-8", "GBK//TRANSLIT", "GBK//IGNORE", " GBK", "8BIT", "", "G K"}) {
+        EXPECT_THROW(CharsetForReading(name), ETextConversionError) << name;
+        EXPECT_THROW(CharsetForWriting(name), ETextConversionError) << name;
+        EXPECT_THROW(Utf8ToEncoding("\xF0\x9F\x98\x80", name), ETextConversionError) << name;
+    }
+    EXPECT_EQ(CharsetForReading("x-gbk"), "GB18030");
+    EXPECT_EQ(CharsetForWriting("x-gbk"), "GBK");
+    EXPECT_EQ(CharsetForWriting("ISO-8859-1"), "ISO-8859-1");
+    EXPECT_EQ(CharsetForWriting("euc_cn.x"), "EUC_CN.X") << "the characters XML allows";
+}
+
 TEST(TextCodec, ConverterIsReusableAndGrowsItsOutput) {
     IconvConverter converter("UTF-8", "GB18030");
     std::string pairs;
