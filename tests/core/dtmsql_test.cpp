@@ -11,6 +11,7 @@
 #include "store/sqliteexception.h"
 #include "store/stringhelper.h"
 #include "store/textcodec.h"
+#include "support/documentrows.h"
 #include "support/scratchdatabase.h"
 
 #include <gtest/gtest.h>
@@ -23,10 +24,12 @@
 namespace osmir {
 namespace {
 
+using test::ClearDocument;
 using test::CountRows;
 using test::InsertRow;
+using test::Rows;
+using test::SortedRows;
 using test::TRowValues;
-using Rows = std::vector<std::vector<std::string>>;
 
 std::filesystem::path FieldDefinitions() {
     return AppPaths(test::BuiltProgramDir()).FieldDefinitionsFile();
@@ -51,25 +54,6 @@ void AddRow(TCommonStru& set, const TRowValues& values) {
         set.FieldByName(field).SetValue(value);
     }
     set.PostRow();
-}
-
-void ClearDocument(TPsnStru& document) {
-    for (int i = 0; i < document.SetCount(); ++i) {
-        document.GetSet(i).ClearData(true);
-    }
-}
-
-Rows SortedRows(const TCommonStru& set) {
-    Rows rows;
-    for (int r = 0; r < set.RowCount(); ++r) {
-        std::vector<std::string> values;
-        for (const TValueInfo& value : set.GetRow(r).Values) {
-            values.push_back(value.Value);
-        }
-        rows.push_back(values);
-    }
-    std::sort(rows.begin(), rows.end());
-    return rows;
 }
 
 // A value of the field that fits its length: Chinese text where there is room for it, digits
