@@ -195,6 +195,8 @@ protected:
         : seed_(static_cast<unsigned>(EnvironmentNumber("OSMIR_SOAK_SEED", kDefaultSeed))),
           cycles_(static_cast<int>(EnvironmentNumber("OSMIR_SOAK_CYCLES", kDefaultCycles))),
           values_(seed_, db_.Module(), AddOrganisations()) {
+        // What is checked here is what the statements store, not what survives a power cut:
+        // without a sync per commit the run takes a third of the time.
         db_.Database().Execute("PRAGMA synchronous = OFF");
     }
 
