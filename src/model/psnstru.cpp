@@ -84,6 +84,17 @@ void TPsnStru::BindSections() {
     }
 }
 
+void TPsnStru::AdoptSchema(const TPsnStru& definitions) {
+    pugi::xml_node root = RequireRoot();
+    const pugi::xml_node copy = schema_ ? root.insert_copy_before(definitions.schema_, schema_)
+                                        : root.prepend_copy(definitions.schema_);
+    if (!copy) {
+        throw EInfoSetError("the field definitions hold no schema");
+    }
+    root.remove_child(schema_);
+    BindSections();
+}
+
 void TPsnStru::SaveToFile(const std::filesystem::path& fileName, std::string_view fileType,
                           bool compressed) {
     SetFileType(fileType);

@@ -30,6 +30,11 @@ public:
     void SaveToFile(const std::filesystem::path& fileName, std::string_view fileType,
                     bool compressed);
 
+    // Replaces the schema section by a copy of the other document's and rebuilds every set from
+    // it: the rows of a received package are then read with the local field definitions, and
+    // attributes and tables that these lack are ignored. Throws before a document was loaded.
+    void AdoptSchema(const TPsnStru& definitions);
+
     // The first set of the set list whose code is exactly `setCode`; never the organisations.
     TCommonStru* FindSet(std::string_view setCode) const;
     TCommonStru& GetSet(int index) const;
