@@ -2,7 +2,6 @@
 #include "exchange/personkeycheck.h"
 
 #include "model/commonstru.h"
-#include "model/psnstru.h"
 
 #include <algorithm>
 #include <array>
@@ -33,19 +32,16 @@ bool TPersonKeyCheck::IsWellFormed(std::string_view key) {
     return true;
 }
 
-std::optional<std::string> TPersonKeyCheck::FindMalformed(const TPsnStru& document) {
-    for (int s = 0; s < document.SetCount(); ++s) {
-        const TCommonStru& set = document.GetSet(s);
-        const TFieldInfo* key = set.FindField("A0000");
-        if (key == nullptr) {
-            continue;
-        }
-        const auto index = static_cast<std::size_t>(key->Index());
-        for (int r = 0; r < set.RowCount(); ++r) {
-            const std::string& value = set.GetRow(r).Values[index].Value;
-            if (!IsWellFormed(value)) {
-                return value;
-            }
+std::optional<std::string> TPersonKeyCheck::FindMalformed(const TCommonStru& set) {
+    const TFieldInfo* key = set.FindField("A0000");
+    if (key == nullptr) {
+        return std::nullopt;
+    }
+    const auto index = static_cast<std::size_t>(key->Index());
+    for (int r = 0; r < set.RowCount(); ++r) {
+        const std::string& value = set.GetRow(r).Values[index].Value;
+        if (!IsWellFormed(value)) {
+            return value;
         }
     }
     return std::nullopt;

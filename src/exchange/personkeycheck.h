@@ -9,7 +9,7 @@
 
 namespace osmir {
 
-class TPsnStru;
+class TCommonStru;
 
 class TPersonKeyCheck {
 public:
@@ -17,9 +17,9 @@ public:
 
     // Hexadecimal digits of either case are accepted; nothing else, no braces.
     static bool IsWellFormed(std::string_view key);
-    // The first person key (A0000) in the loaded rows of the document's person sets that is not
-    // well formed; none when every one is.
-    static std::optional<std::string> FindMalformed(const TPsnStru& document);
+    // The first person key (A0000) among the set's rows that is not well formed; none when every
+    // one is, or when the set has no person key.
+    static std::optional<std::string> FindMalformed(const TCommonStru& set);
 };
 
 } // namespace osmir

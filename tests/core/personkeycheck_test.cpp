@@ -30,25 +30,23 @@ TEST(PersonKeyCheck, OnlyTheIdentifierFormPasses) {
     }
 }
 
-TEST(PersonKeyCheck, FindsAMalformedKeyInAnyPersonSetButNotAmongOrganisations) {
+TEST(PersonKeyCheck, FindsTheFirstMalformedKeyOfASetAndIgnoresSetsWithoutPersonKey) {
     const test::TempDir dir;
-    const auto load = [&dir](std::string_view rows) {
-        TPsnStru document;
-        test::LoadBytes(document, dir,
-                        test::PackageWith("<rs:data>" + std::string(rows) + "</rs:data>"));
-        for (int i = 0; i < document.SetCount(); ++i) {
-            document.GetSet(i).LoadRows("");
-        }
-        document.OrgSet()->LoadRows("");
-        return TPersonKeyCheck::FindMalformed(document);
-    };
     const std::string good = "0F8FAD5B-D9CB-469F-A165-70867728950E";
-    EXPECT_EQ(load("<rs:Table id=\"A01\"><z:row A0000=\"" + good +
-                   "\"/></rs:Table><rs:Table id=\"B01\"><z:row B0111=\"001.001\"/></rs:Table>"),
-              std::nullopt);
-    EXPECT_EQ(load("<rs:Table id=\"A01\"><z:row A0000=\"" + good +
-                   "\"/></rs:Table><rs:Table id=\"A57\"><z:row A0000=\"../x\"/></rs:Table>"),
-              "../x");
+    TPsnStru document;
+    test::LoadBytes(document, dir,
+                    test::PackageWith("<rs:data><rs:Table id=\"A01\"><z:row A0000=\"" + good +
+                                      "\"/></rs:Table><rs:Table id=\"A57\"><z:row A0000=\"" +
+                                      good + "\"/><z:row A0000=\"../x\"/><z:row A0000=\"y\"/>"
+                                      "</rs:Table><rs:Table id=\"B01\"><z:row B0111=\"001\"/>"
+                                      "</rs:Table></rs:data>"));
+    const auto malformed = [&document](TCommonStru& set) {
+        set.LoadRows("");
+        return TPersonKeyCheck::FindMalformed(set);
+    };
+    EXPECT_EQ(malformed(*document.FindSet("A01")), std::nullopt);
+    EXPECT_EQ(malformed(*document.FindSet("A57")), "../x");
+    EXPECT_EQ(malformed(*document.OrgSet()), std::nullopt);
 }
 
 } // namespace
