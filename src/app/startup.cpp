@@ -2,6 +2,7 @@
 #include "app/startup.h"
 
 #include "app/prompter.h"
+#include "model/currentpsnstru.h"
 #include "model/opencodestru.h"
 #include "store/apppaths.h"
 #include "store/sqliteexception.h"
@@ -19,8 +20,9 @@ std::unique_ptr<TSQLiteDatabaseUtf> OpenProgramDatabase(const AppPaths& paths) {
     }
 }
 
-bool LoadCodeTables(const AppPaths& paths) {
+bool InitModel(const AppPaths& paths) {
     try {
+        InitPsnStrus(paths.FieldDefinitionsFile());
         InitCodeTables(paths.CodeTableFile());
         return true;
     } catch (const std::exception& error) {

@@ -15,8 +15,9 @@ namespace osmir::app {
 // nothing.
 std::unique_ptr<TSQLiteDatabaseUtf> OpenProgramDatabase(const AppPaths& paths);
 
-// Loads the fixed code tables of the program folder; when the file cannot be read, tells the
-// user why and returns false.
-bool LoadCodeTables(const AppPaths& paths);
+// Initialises the model from the program folder: the working and import documents from the
+// field definitions, and the fixed code tables. When a file cannot be read, tells the user why
+// and returns false.
+bool InitModel(const AppPaths& paths);
 
 } // namespace osmir::app

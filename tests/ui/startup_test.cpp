@@ -3,6 +3,7 @@
 #include "app/prompter.h"
 #include "app/startup.h"
 #include "exchange/lzmafile.h"
+#include "model/currentpsnstru.h"
 #include "model/opencodestru.h"
 #include "store/fileio.h"
 #include "support/tempprogramfolder.h"
@@ -40,11 +41,22 @@ private slots:
         QVERIFY(shown.text.startsWith(QStringLiteral("Failed to open database \"")));
     }
 
-    void loadsTheCodeTablesOfTheProgramFolder() {
+    void initialisesTheModelFromTheProgramFolder() {
         const osmir::test::TempProgramFolder folder;
-        QVERIFY(osmir::app::LoadCodeTables(folder.Paths()));
+        QVERIFY(osmir::app::InitModel(folder.Paths()));
         QVERIFY(Prompter::Asked().empty());
         QVERIFY(osmir::CodeTables().GetTable("GB2261A", "", false) != nullptr);
+        QVERIFY(osmir::WorkingPsnStru().FindSet("A01") != nullptr);
+        QVERIFY(osmir::ImportPsnStru().OrgSet() != nullptr);
+        QVERIFY(!osmir::ImportMode());
+    }
+
+    void showsTheReadErrorWhenTheFieldDefinitionsCannotBeRead() {
+        const osmir::test::TempProgramFolder folder;
+        osmir::WriteWholeFile(folder.Paths().FieldDefinitionsFile(), "<package><s:Schema>");
+        QVERIFY(!osmir::app::InitModel(folder.Paths()));
+        QCOMPARE(Prompter::Asked().size(), std::size_t{1});
+        QCOMPARE(Prompter::Asked().front().kind, PromptRecord::Kind::Error);
     }
 
     void showsTheReadErrorWhenTheCodeTableFileCannotBeRead() {
@@ -53,7 +65,7 @@ private slots:
         const std::filesystem::path plain = folder.Dir() / "encode.ini";
         osmir::WriteWholeFile(plain, "[GB2261A]\n1=`\xFF\xFF|1\n");
         osmir::CompressFile(plain, folder.Paths().CodeTableFile());
-        QVERIFY(!osmir::app::LoadCodeTables(folder.Paths()));
+        QVERIFY(!osmir::app::InitModel(folder.Paths()));
         QCOMPARE(Prompter::Asked().size(), std::size_t{1});
         QCOMPARE(Prompter::Asked().front().kind, PromptRecord::Kind::Error);
     }
