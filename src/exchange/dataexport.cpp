@@ -84,7 +84,7 @@ void TDataExport::WritePackage(TdtmSQL& dataModule, const std::filesystem::path&
         orgs->StoreRows("");
     }
     progress.BeginStage(kSaveShare);
-    document.SaveToFile(file, fileType, true);
+    document.SaveToFile(file, fileType, true, progress.FileProgress());
     progress.Finish();
 }
 

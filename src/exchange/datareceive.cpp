@@ -19,9 +19,10 @@ namespace osmir {
 
 namespace {
 
-// Shares of the work once the package is read: reading its rows, then inserting them.
-constexpr double kRowsShare = 0.2;
-constexpr double kInsertShare = 0.8;
+// Shares of the work: reading the file, reading its rows, inserting them.
+constexpr double kLoadShare = 0.3;
+constexpr double kRowsShare = 0.1;
+constexpr double kInsertShare = 0.6;
 
 } // namespace
 
@@ -63,7 +64,8 @@ TExchangeResult TDataReceive::ReadAndMerge(TdtmSQL& dataModule, const std::files
                                            bool overwrite, const TExchangeCallbacks& callbacks) {
     TExchangeProgress progress(callbacks.Progress);
     try {
-        TPsnStru& package = TReceivedPackage::Load(file);
+        progress.BeginStage(kLoadShare);
+        TPsnStru& package = TReceivedPackage::Load(file, progress.FileProgress());
         const TPersonsRelease release(package);
         if (package.GetFileType() != "U") {
             return TExchangeResult::Failure("当前数据包格式不对，请选择正确的数据包（*.vqup）！");

@@ -19,9 +19,10 @@ namespace osmir {
 
 namespace {
 
-// Shares of the work once the package is read: the rows into the database, then compaction.
-constexpr double kInsertShare = 0.85;
-constexpr double kCompactShare = 0.15;
+// Shares of the work: reading the file, the rows into the database, compaction.
+constexpr double kLoadShare = 0.3;
+constexpr double kInsertShare = 0.6;
+constexpr double kCompactShare = 0.1;
 
 // A person key names the person's photo file later: a package with one that is not in the
 // identifier form is refused as a whole, as this program never writes such a key.
@@ -57,7 +58,8 @@ TExchangeResult TDataRestore::ReadAndApply(TdtmSQL& dataModule, const std::files
                                            const TExchangeCallbacks& callbacks) {
     TExchangeProgress progress(callbacks.Progress);
     try {
-        TPsnStru& package = TReceivedPackage::Load(file);
+        progress.BeginStage(kLoadShare);
+        TPsnStru& package = TReceivedPackage::Load(file, progress.FileProgress());
         const TPersonsRelease release(package);
         if (package.GetFileType() != "B") {
             return TExchangeResult::Failure("当前数据包格式不对，请选择正确的数据包（*.vqdb）！");

@@ -29,6 +29,12 @@ void TExchangeProgress::Finish() {
     Report(1.0);
 }
 
+TFileProgress TExchangeProgress::FileProgress() {
+    return [this](std::size_t done, std::size_t total) {
+        Advance(total == 0 ? 1.0 : static_cast<double>(done) / static_cast<double>(total));
+    };
+}
+
 // Only a change of the person count is reported, and the count never goes back.
 void TExchangeProgress::Report(double fraction) {
     fraction_ = std::clamp(std::max(fraction_, fraction), 0.0, 1.0);

@@ -3,6 +3,8 @@
 // share done so far, applied to the package's persons, is what the caller is told.
 #pragma once
 
+#include "model/fileprogress.h"
+
 #include <functional>
 
 namespace osmir {
@@ -22,6 +24,9 @@ public:
     void Advance(double stageFraction);
     // All persons done.
     void Finish();
+
+    // Advances the running stage as a file's text is read or written.
+    TFileProgress FileProgress();
 
 private:
     void Report(double fraction);

@@ -8,12 +8,13 @@
 
 namespace osmir {
 
-TPsnStru& TReceivedPackage::Load(const std::filesystem::path& file) {
+TPsnStru& TReceivedPackage::Load(const std::filesystem::path& file,
+                                 const TFileProgress& progress) {
     TPsnStru& package = CurrentPsnStru();
     if (&package == &WorkingPsnStru()) {
         throw std::logic_error("a package is read into the import document only");
     }
-    package.LoadFromFile(file, true);
+    package.LoadFromFile(file, true, progress);
     package.AdoptSchema(WorkingPsnStru());
     return package;
 }

@@ -3,6 +3,8 @@
 // what the package declares itself decides nothing about the tables and columns written.
 #pragma once
 
+#include "model/fileprogress.h"
+
 #include <filesystem>
 
 namespace osmir {
@@ -16,7 +18,8 @@ public:
     // Loads the compressed package into the current document, which must be the import
     // document (ImportMode on), and gives it the working document's field definitions. Throws
     // on an unreadable, corrupt or truncated file.
-    static TPsnStru& Load(const std::filesystem::path& file);
+    static TPsnStru& Load(const std::filesystem::path& file,
+                          const TFileProgress& progress = nullptr);
     // The persons of the package: its rows of the base record.
     static int PersonCount(const TPsnStru& package);
 };

@@ -21,8 +21,9 @@ constexpr int kPackageLevel = 2;
 
 } // namespace
 
-std::string PackageFile::ReadText(const std::filesystem::path& fileName, bool compressed) {
-    return compressed ? ReadCompressed(fileName) : ReadPlain(fileName);
+std::string PackageFile::ReadText(const std::filesystem::path& fileName, bool compressed,
+                                  const TFileProgress& progress) {
+    return compressed ? ReadCompressed(fileName, progress) : ReadPlain(fileName);
 }
 
 std::string PackageFile::ReadPlain(const std::filesystem::path& fileName) {
@@ -39,7 +40,8 @@ std::string PackageFile::ReadPlain(const std::filesystem::path& fileName) {
     return decoder.Finish();
 }
 
-std::string PackageFile::ReadCompressed(const std::filesystem::path& fileName) {
+std::string PackageFile::ReadCompressed(const std::filesystem::path& fileName,
+                                        const TFileProgress& progress) {
     std::ifstream file = OpenForReading(fileName);
     TLZMADeCompressReader reader;
     const std::size_t length = reader.Begin(file);
@@ -51,14 +53,18 @@ std::string PackageFile::ReadCompressed(const std::filesystem::path& fileName) {
         reader.Read(block, count);
         decoder.Write(block);
         remaining -= count;
+        if (progress) {
+            progress(length - remaining, length);
+        }
     }
     return decoder.Finish();
 }
 
 void PackageFile::WriteDocument(const pugi::xml_document& document,
-                                const std::filesystem::path& fileName, bool compressed) {
+                                const std::filesystem::path& fileName, bool compressed,
+                                const TFileProgress& progress) {
     if (compressed) {
-        WriteCompressed(document, fileName);
+        WriteCompressed(document, fileName, progress);
     } else {
         WritePlain(document, fileName);
     }
@@ -72,7 +78,8 @@ void PackageFile::WritePlain(const pugi::xml_document& document,
 }
 
 void PackageFile::WriteCompressed(const pugi::xml_document& document,
-                                  const std::filesystem::path& fileName) {
+                                  const std::filesystem::path& fileName,
+                                  const TFileProgress& progress) {
     // The stream begins with the length of the text, so a first serialisation counts it (and
     // meets any character the encoding cannot hold before the file is touched); the second
     // goes straight into the encoder.
@@ -82,7 +89,14 @@ void PackageFile::WriteCompressed(const pugi::xml_document& document,
     ReplacingFile file(fileName);
     TLZMACompressWriter writer(kPackageLevel);
     writer.Begin(file.Stream(), length);
-    EncodingXmlWriter::Save(document, [&writer](std::string_view block) { writer.Write(block); });
+    std::size_t written = 0;
+    EncodingXmlWriter::Save(document, [&](std::string_view block) {
+        writer.Write(block);
+        written += block.size();
+        if (progress) {
+            progress(written, length);
+        }
+    });
     writer.End();
     file.Commit();
 }

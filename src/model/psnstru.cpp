@@ -37,8 +37,9 @@ TPsnStru::~TPsnStru() {
     orgSet_.reset();
 }
 
-void TPsnStru::LoadFromFile(const std::filesystem::path& fileName, bool compressed) {
-    Parse(PackageFile::ReadText(fileName, compressed));
+void TPsnStru::LoadFromFile(const std::filesystem::path& fileName, bool compressed,
+                            const TFileProgress& progress) {
+    Parse(PackageFile::ReadText(fileName, compressed, progress));
 }
 
 void TPsnStru::Parse(std::string utf8Text) {
@@ -96,9 +97,9 @@ void TPsnStru::AdoptSchema(const TPsnStru& definitions) {
 }
 
 void TPsnStru::SaveToFile(const std::filesystem::path& fileName, std::string_view fileType,
-                          bool compressed) {
+                          bool compressed, const TFileProgress& progress) {
     SetFileType(fileType);
-    PackageFile::WriteDocument(*document_, fileName, compressed);
+    PackageFile::WriteDocument(*document_, fileName, compressed, progress);
 }
 
 pugi::xml_node TPsnStru::RequireRoot() const {
