@@ -1,6 +1,7 @@
 // osmirctl codes: prints a code table of the program folder as an indented tree, or the
 // results of a quick search in it, one node per line.
 #include "cli/arguments.h"
+#include "cli/codetreeprinter.h"
 #include "cli/command.h"
 #include "model/opencodestru.h"
 #include "store/apppaths.h"
@@ -14,14 +15,6 @@
 namespace osmir::cli {
 namespace {
 
-void PrintNode(std::ostream& out, const TNodeInfos& node, std::size_t depth) {
-    out << std::string(2 * depth, ' ') << node.GetCode() << ' ' << node.GetCaption() << '\n';
-    for (const TNodeInfos* child = node.FirstChild(); child != nullptr;
-         child = child->NextSibling()) {
-        PrintNode(out, *child, depth + 1);
-    }
-}
-
 int RunCodes(CommandContext& context) {
     Arguments arguments(context.args);
     const std::optional<std::string> searchText = arguments.TakeOption("--search");
@@ -32,9 +25,7 @@ int RunCodes(CommandContext& context) {
         throw std::runtime_error("no code table " + tableName);
     }
     if (!searchText) {
-        for (const TNodeInfos* root : table->Roots()) {
-            PrintNode(context.out, *root, 0);
-        }
+        PrintCodeTree(context.out, *table);
         return 0;
     }
     // Searches compare with upper-case captions and initials; callers pass upper case.

@@ -1,0 +1,76 @@
+// osmirctl list: the person list of an organisation or of a name search, as tab-separated lines:
+// the person key and the nine columns of the list, a header line first.
+#include "cli/command.h"
+#include "cli/programmodel.h"
+#include "model/personlistcolumns.h"
+#include "store/dtmsql.h"
+#include "store/personlistquery.h"
+
+#include <ostream>
+#include <string>
+
+namespace osmir::cli {
+namespace {
+
+struct ListOptions {
+    std::string orgCode;
+    std::string name;
+    bool includeSubordinates = false;
+};
+
+ListOptions ParseOptions(const std::vector<std::string>& args) {
+    ListOptions options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--include-sub") {
+            options.includeSubordinates = true;
+        } else if ((arg == "--org" || arg == "--name") && i + 1 < args.size()) {
+            (arg == "--org" ? options.orgCode : options.name) = args[++i];
+        } else {
+            throw UsageError{"unknown or incomplete option " + arg};
+        }
+    }
+    if (options.orgCode.empty() && options.name.empty()) {
+        throw UsageError{"needs --org CODE or --name TEXT"};
+    }
+    return options;
+}
+
+std::string Trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    return first == std::string_view::npos ? std::string() : std::string(text.substr(first));
+}
+
+void PrintHeader(std::ostream& out) {
+    out << "A0000";
+    for (const TPersonListColumn& column : kPersonListColumns) {
+        out << '\t' << Trimmed(column.caption);
+    }
+    out << '\n';
+}
+
+int RunList(CommandContext& context) {
+    const ListOptions options = ParseOptions(context.args);
+    OpenProgramModel(context.paths);
+    TPersonList persons;
+    if (const auto query =
+            BuildPersonListQuery(options.name, options.orgCode, options.includeSubordinates)) {
+        dtmSQL().QueryPersonList(*query, persons);
+    }
+    PrintHeader(context.out);
+    for (const TPersonInfo& person : persons) {
+        context.out << person.A0000;
+        for (const std::string& text : PersonListTexts(person)) {
+            context.out << '\t' << text;
+        }
+        context.out << '\n';
+    }
+    return 0;
+}
+
+const CommandRegistration registration{
+    Command{"list", "[--org CODE] [--include-sub] [--name TEXT]",
+            "print the persons of an organisation or of a name search, tab-separated", RunList}};
+
+} // namespace
+} // namespace osmir::cli

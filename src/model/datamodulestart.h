@@ -1,0 +1,14 @@
+// Start of the program's data module: created on the program folder's database, with the local
+// field definitions as its schema, and connected to the organisation code tables.
+#pragma once
+
+namespace osmir {
+
+class AppPaths;
+
+// Needs the package documents (InitPsnStrus) and the code tables (InitCodeTables) in place: the
+// working document holds the local field definitions, and the code table manager gets its
+// "B01" builder from the new module. Throws ESQLiteException when the database cannot be opened.
+void StartDataModule(const AppPaths& paths);
+
+} // namespace osmir

@@ -1,0 +1,67 @@
+// A fresh program database for one test.
+#include "support/scratchdatabase.h"
+
+#include "model/currentpsnstru.h"
+#include "store/databaseschema.h"
+
+namespace osmir::test {
+
+namespace {
+
+std::filesystem::path FieldDefinitions() {
+    return AppPaths(BuiltProgramDir()).FieldDefinitionsFile();
+}
+
+// Made once per test program (hashing the password is slow) and copied for every test.
+const std::filesystem::path& TemplateDatabase() {
+    static const TempDir dir;
+    static const std::filesystem::path file = [] {
+        TPsnStru schema;
+        schema.LoadFromFile(FieldDefinitions(), false);
+        const std::filesystem::path made = dir / "template.db";
+        CreateDatabaseFromSchema(made, schema, ScratchDatabase::kAdminPassword);
+        return made;
+    }();
+    return file;
+}
+
+} // namespace
+
+ScratchDatabase::ScratchDatabase() : file_(dir_ / "osmir.db") {
+    Open();
+}
+
+ScratchDatabase::ScratchDatabase(const std::filesystem::path& file) : file_(file) {
+    Open();
+}
+
+void ScratchDatabase::Open() {
+    InitPsnStrus(FieldDefinitions());
+    std::filesystem::copy_file(TemplateDatabase(), file_,
+                               std::filesystem::copy_options::overwrite_existing);
+    module_ = std::make_unique<TdtmSQL>(file_, WorkingPsnStru());
+}
+
+void InsertRow(TSQLiteDatabase& database, std::string_view table, const TRowValues& values) {
+    std::string names;
+    std::string params;
+    for (const auto& [name, value] : values) {
+        names.append(names.empty() ? "" : ", ").append(name);
+        params.append(params.empty() ? ":" : ", :").append(name);
+        database.SetTextParam(":" + name, value);
+    }
+    database.Execute("insert into " + std::string(table) + " (" + names + ") values (" + params +
+                     ")");
+}
+
+std::int64_t CountRows(TSQLiteDatabase& database, std::string_view table,
+                       std::string_view personId) {
+    std::string sql = "select count(*) from " + std::string(table);
+    if (!personId.empty()) {
+        database.SetTextParam(":A0000", std::string(personId));
+        sql += " where A0000 = :A0000";
+    }
+    return database.QueryInt64(sql);
+}
+
+} // namespace osmir::test
