@@ -14,7 +14,8 @@ int Run(CommandContext& context) {
                        });
 }
 
-const CommandRegistration registration{Command{"backup", "FILE", "write every organisation and person into a backup package (.vqdb)", Run}};
+const CommandRegistration registration{Command{
+    "backup", "FILE", "write every organisation and person into a backup package (.vqdb)", Run}};
 
 } // namespace
 } // namespace osmir::cli

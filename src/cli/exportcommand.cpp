@@ -14,7 +14,8 @@ int Run(CommandContext& context) {
                        });
 }
 
-const CommandRegistration registration{Command{"export", "FILE", "write every organisation and person into a report package (.vqup)", Run}};
+const CommandRegistration registration{Command{
+    "export", "FILE", "write every organisation and person into a report package (.vqup)", Run}};
 
 } // namespace
 } // namespace osmir::cli

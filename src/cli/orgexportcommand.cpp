@@ -14,7 +14,8 @@ int Run(CommandContext& context) {
                        });
 }
 
-const CommandRegistration registration{Command{"org-export", "FILE", "write every organisation into an organisation package (.vqun)", Run}};
+const CommandRegistration registration{Command{
+    "org-export", "FILE", "write every organisation into an organisation package (.vqun)", Run}};
 
 } // namespace
 } // namespace osmir::cli

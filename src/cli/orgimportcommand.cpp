@@ -14,7 +14,9 @@ int Run(CommandContext& context) {
                        });
 }
 
-const CommandRegistration registration{Command{"org-import", "FILE --yes", "replace every organisation and person by an organisation package", Run}};
+const CommandRegistration registration{
+    Command{"org-import", "FILE --yes",
+            "replace every organisation and person by an organisation package", Run}};
 
 } // namespace
 } // namespace osmir::cli

@@ -22,11 +22,11 @@ int Run(CommandContext& context) {
                        });
 }
 
-const CommandRegistration registration{Command{
-    "receive", "FILE [--keep-duplicates] --yes",
-    "merge a report package into the database, replacing persons of the same name and "
-    "identity card number (--keep-duplicates: leaving them and skipping the package's)",
-    Run}};
+const CommandRegistration registration{
+    Command{"receive", "FILE [--keep-duplicates] --yes",
+            "merge a report package into the database, replacing persons of the same name and "
+            "identity card number (--keep-duplicates: leaving them and skipping the package's)",
+            Run}};
 
 } // namespace
 } // namespace osmir::cli

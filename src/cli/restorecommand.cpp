@@ -14,7 +14,8 @@ int Run(CommandContext& context) {
                        });
 }
 
-const CommandRegistration registration{Command{"restore", "FILE --yes", "replace every organisation and person by a backup package", Run}};
+const CommandRegistration registration{Command{
+    "restore", "FILE --yes", "replace every organisation and person by a backup package", Run}};
 
 } // namespace
 } // namespace osmir::cli

@@ -45,9 +45,8 @@ TQuestion TDataReceive::ReceiveQuestion(int persons) {
     return {"提示", "上报文件中有" + std::to_string(persons) + "位人员，您确定要接收数据吗？"};
 }
 
-TExchangeResult TDataReceive::ReceivePackage(TdtmSQL& dataModule,
-                                             const std::filesystem::path& file, bool overwrite,
-                                             const TExchangeCallbacks& callbacks) {
+TExchangeResult TDataReceive::ReceivePackage(TdtmSQL& dataModule, const std::filesystem::path& file,
+                                             bool overwrite, const TExchangeCallbacks& callbacks) {
     TExchangeResult result = TExchangeResult::Failure({});
     {
         const ImportModeScope importMode;

@@ -8,8 +8,7 @@
 
 namespace osmir {
 
-TPsnStru& TReceivedPackage::Load(const std::filesystem::path& file,
-                                 const TFileProgress& progress) {
+TPsnStru& TReceivedPackage::Load(const std::filesystem::path& file, const TFileProgress& progress) {
     TPsnStru& package = CurrentPsnStru();
     if (&package == &WorkingPsnStru()) {
         throw std::logic_error("a package is read into the import document only");

@@ -5,6 +5,7 @@
 #include "exchangefixture.h"
 #include "model/currentpsnstru.h"
 #include "model/importmodescope.h"
+#include "model/opencodestru.h"
 #include "model/packagefile.h"
 #include "model/psnstru.h"
 #include "store/dtmsql.h"
@@ -123,6 +124,7 @@ TEST_F(DataExport, AReportNeedsARootOrganisationAndFailuresSaySo) {
     EXPECT_FALSE(std::filesystem::exists(dir / "r.vqup"));
 
     AddOrgs(kOrgs);
+    CodeTables().GetTable("B01", "1", true); // as the organisation editor does after a change
     const auto unwritable = dir / "missing" / "r.vqup";
     EXPECT_EQ(TDataExport::ExportReport(Module(), unwritable, {}).Message, "上报文件生成失败！");
     EXPECT_FALSE(ImportMode());

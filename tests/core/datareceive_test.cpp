@@ -4,9 +4,9 @@
 #include "exchange/datareceive.h"
 #include "exchange/personkeycheck.h"
 #include "exchangefixture.h"
-#include "packagefixture.h"
 #include "model/currentpsnstru.h"
 #include "model/opencodestru.h"
+#include "packagefixture.h"
 #include "store/dtmsql.h"
 
 #include <gtest/gtest.h>
@@ -101,15 +101,26 @@ TEST_F(DataReceive, RefusalsLeaveTheDatabaseAsItWas) {
         std::vector<bool> comparisons;
     };
     const std::vector<Case> cases = {
-        {"another root name", {{"001.001", "", "市局", "R1", "1"}}, "U",
-         "当前数据包根单位与库内不一致，无法接收！", {}},
-        {"another root unit code", {{"001.001", "", "省局", "R2", "1"}}, "U",
-         "当前数据包根单位与库内不一致，无法接收！", {}},
+        {"another root name",
+         {{"001.001", "", "市局", "R1", "1"}},
+         "U",
+         "当前数据包根单位与库内不一致，无法接收！",
+         {}},
+        {"another root unit code",
+         {{"001.001", "", "省局", "R2", "1"}},
+         "U",
+         "当前数据包根单位与库内不一致，无法接收！",
+         {}},
         {"unmergeable",
          {{"001.001", "", "省局", "R1", "1"}, {"001.001.002", "001.001", "一处", "", "1"}},
-         "U", "", {true}},
-        {"backup package", {{"001.001", "", "省局", "R1", "1"}}, "B",
-         "当前数据包格式不对，请选择正确的数据包（*.vqup）！", {}},
+         "U",
+         "",
+         {true}},
+        {"backup package",
+         {{"001.001", "", "省局", "R1", "1"}},
+         "B",
+         "当前数据包格式不对，请选择正确的数据包（*.vqup）！",
+         {}},
     };
     const std::string before = Dump();
     for (const Case& c : cases) {
@@ -131,10 +142,10 @@ TEST_F(DataReceive, RefusalsLeaveTheDatabaseAsItWas) {
 }
 
 TEST_F(DataReceive, CancellingTheComparisonOrTheQuestionChangesNothing) {
-    const auto file = WritePackage("p.vqup", "U",
-                                   {{"001.001", "", "省局", "R1", "1"},
-                                    {"001.001.009", "001.001", "新处", "", "2"}},
-                                   kPackagePersons);
+    const auto file = WritePackage(
+        "p.vqup", "U",
+        {{"001.001", "", "省局", "R1", "1"}, {"001.001.009", "001.001", "新处", "", "2"}},
+        kPackagePersons);
     const std::string before = Dump();
     answers.goOn = false;
     EXPECT_EQ(Receive(file).Status, TExchangeStatus::Cancelled);
@@ -181,10 +192,10 @@ TEST_F(DataReceive, MalformedPersonKeysAreReplacedByFreshOnes) {
 }
 
 TEST_F(DataReceive, AFailureInsideTheTransactionRollsEverythingBack) {
-    const auto file = WritePackage("p.vqup", "U",
-                                   {{"001.001", "", "省局", "R1", "1"},
-                                    {"001.001.009", "001.001", "新处", "", "2"}},
-                                   kPackagePersons);
+    const auto file = WritePackage(
+        "p.vqup", "U",
+        {{"001.001", "", "省局", "R1", "1"}, {"001.001.009", "001.001", "新处", "", "2"}},
+        kPackagePersons);
     Database().Execute("create trigger refuse_photos before insert on A57 "
                        "begin select raise(abort, 'no photos'); end");
     const std::string before = Dump();

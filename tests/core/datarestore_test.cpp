@@ -89,8 +89,9 @@ TEST_F(DataRestore, ABadPackageLeavesTheDatabaseAsItWas) {
     };
     const std::string wrongType = test::ReadBytes(WritePackage("r.vqup", "U", kOrgs));
     const std::vector<Case> cases = {
-        {"corrupt", valid.substr(0, 40) + std::string(valid.size() / 2, '\x55') +
-                        valid.substr(40 + valid.size() / 2),
+        {"corrupt",
+         valid.substr(0, 40) + std::string(valid.size() / 2, '\x55') +
+             valid.substr(40 + valid.size() / 2),
          "文件类型有问题，无法接收！"},
         {"truncated", valid.substr(0, valid.size() / 2), "文件类型有问题，无法接收！"},
         {"empty", "", "文件类型有问题，无法接收！"},
@@ -133,7 +134,8 @@ TEST_F(DataRestore, ColumnsAndTablesThePackageAddsAreIgnored) {
     const std::string firstRow = "<z:row ";
     text.replace(text.find(firstRow, text.find("<rs:Table id=\"A01\"")) + firstRow.size(), 0,
                  "X9=\"extra\" ");
-    text.replace(text.find("</rs:data>"), 0, "<rs:Table id=\"X99\"><z:row A0000=\"x\"/></rs:Table>");
+    text.replace(text.find("</rs:data>"), 0,
+                 "<rs:Table id=\"X99\"><z:row A0000=\"x\"/></rs:Table>");
     test::WriteBytes(dir / "plain.xml", text);
     TPsnStru extended;
     extended.LoadFromFile(dir / "plain.xml", false);

@@ -57,9 +57,9 @@ TEST_F(ExchangeCommands, BackupAndRestoreWithTheQuestionAnsweredOnlyByYes) {
 }
 
 TEST_F(ExchangeCommands, ReceivePrintsTheComparisonAndRefusesWhatCannotBeMerged) {
-    const auto withNew = WritePackage("new.vqup", "U",
-                                      {{"001.001", "", "省局", "R1", "1"},
-                                       {"001.001.004", "001.001", "二处", "N2", "2"}});
+    const auto withNew = WritePackage(
+        "new.vqup", "U",
+        {{"001.001", "", "省局", "R1", "1"}, {"001.001.004", "001.001", "二处", "N2", "2"}});
     auto result = Run("receive " + Quoted(withNew));
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_TRUE(Contains(result.output, "数据包中机构树\n001.001 R1:省局\n"
@@ -72,9 +72,9 @@ TEST_F(ExchangeCommands, ReceivePrintsTheComparisonAndRefusesWhatCannotBeMerged)
     EXPECT_TRUE(Contains(result.output, "信息接收成功！\n"));
     EXPECT_EQ(Column("B01", "B0111").back(), "001.001.002");
 
-    const auto unmergeable = WritePackage("bad.vqup", "U",
-                                          {{"001.001", "", "省局", "R1", "1"},
-                                           {"001.001.001", "001.001", "办公室", "", "3"}});
+    const auto unmergeable = WritePackage(
+        "bad.vqup", "U",
+        {{"001.001", "", "省局", "R1", "1"}, {"001.001.001", "001.001", "办公室", "", "3"}});
     result = Run("receive " + Quoted(unmergeable) + " --yes");
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_TRUE(Contains(result.output, "  001.001.001 办公室【无法合并】\n"));

@@ -24,7 +24,7 @@ using OrgRows = std::vector<OrgRow>;
 
 struct PersonRow {
     std::string key, name, idCard, orgCode;
-    std::string photo; // none when empty
+    std::string photo = {}; // none when empty
 };
 using PersonRows = std::vector<PersonRow>;
 
@@ -34,7 +34,7 @@ public:
     bool yes = true;
     bool goOn = true;
     std::vector<TQuestion> questions;
-    std::vector<bool> comparisons; // HasUnmergeable of each comparison shown
+    std::vector<bool> comparisons;        // HasUnmergeable of each comparison shown
     std::vector<std::string> packageTree; // the package tree of the last comparison, node texts
     std::vector<std::pair<int, int>> progress;
 

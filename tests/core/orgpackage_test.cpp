@@ -3,6 +3,7 @@
 #include "exchange/orgpackage.h"
 #include "exchangefixture.h"
 #include "model/currentpsnstru.h"
+#include "model/opencodestru.h"
 #include "store/dtmsql.h"
 
 #include <gtest/gtest.h>

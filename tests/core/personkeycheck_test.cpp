@@ -36,8 +36,8 @@ TEST(PersonKeyCheck, FindsTheFirstMalformedKeyOfASetAndIgnoresSetsWithoutPersonK
     TPsnStru document;
     test::LoadBytes(document, dir,
                     test::PackageWith("<rs:data><rs:Table id=\"A01\"><z:row A0000=\"" + good +
-                                      "\"/></rs:Table><rs:Table id=\"A57\"><z:row A0000=\"" +
-                                      good + "\"/><z:row A0000=\"../x\"/><z:row A0000=\"y\"/>"
+                                      "\"/></rs:Table><rs:Table id=\"A57\"><z:row A0000=\"" + good +
+                                      "\"/><z:row A0000=\"../x\"/><z:row A0000=\"y\"/>"
                                       "</rs:Table><rs:Table id=\"B01\"><z:row B0111=\"001\"/>"
                                       "</rs:Table></rs:data>"));
     const auto malformed = [&document](TCommonStru& set) {
