@@ -19,10 +19,9 @@ namespace osmir {
 
 namespace {
 
-// Shares of the work: reading the file, reading its rows, inserting them.
+// Shares of the work: reading the file, then the rows into the database.
 constexpr double kLoadShare = 0.3;
-constexpr double kRowsShare = 0.1;
-constexpr double kInsertShare = 0.6;
+constexpr double kInsertShare = 0.7;
 
 } // namespace
 
@@ -101,15 +100,24 @@ TExchangeResult TDataReceive::ReadAndMerge(TdtmSQL& dataModule, const std::files
             return TExchangeResult::Cancel();
         }
         progress.SetTotal(persons);
-        progress.BeginStage(kRowsShare);
+        progress.BeginStage(kInsertShare);
         TTransactionScope transaction(dataModule.Database());
         dataModule.ImportNewOrgs(package);
+        // One set at a time, the base record first: only one set's rows are held beside the
+        // document.
+        if (TCommonStru* base = package.FindSet("A01")) {
+            base->LoadRows("");
+            dataModule.ImportDuplicates(*base, overwrite);
+        }
         for (int i = 0; i < package.SetCount(); ++i) {
-            package.GetSet(i).LoadRows("");
+            TCommonStru& set = package.GetSet(i);
+            if (set.SetCode() != "A01") {
+                set.LoadRows("");
+            }
+            dataModule.ImportSetRows(set);
+            set.ClearData(true);
             progress.Advance(static_cast<double>(i + 1) / package.SetCount());
         }
-        progress.BeginStage(kInsertShare);
-        dataModule.ImportPersons(package, overwrite);
         transaction.Commit();
         progress.Finish();
     } catch (const EOrgCodesExhausted& error) {

@@ -365,24 +365,34 @@ void TdtmSQL::ImportNewOrgs(const TPsnStru& received) {
 
 void TdtmSQL::ImportPersons(const TPsnStru& received, bool overwrite) {
     if (const TCommonStru* persons = received.FindSet("A01")) {
-        for (int r = 0; r < persons->RowCount(); ++r) {
-            const TValueStru& row = persons->GetRow(r);
-            database_.SetTextParam(":A0101", ValueOf(*persons, row, "A0101"));
-            database_.SetTextParam(":A0184", ValueOf(*persons, row, "A0184"));
-            std::vector<std::string> local;
-            database_.QueryColumn("select A0000 from A01 where A0101 = :A0101 and A0184 = :A0184",
-                                  local);
-            if (overwrite) {
-                for (const std::string& id : local) {
-                    DeletePersonEverywhere(id);
-                }
-            } else if (!local.empty()) {
-                std::string marker;
-                idCreator_.TranslateOrCreate(kCancelledPersons, ValueOf(*persons, row, kPersonKey),
-                                             marker);
+        ImportDuplicates(*persons, overwrite);
+    }
+    for (int i = 0; i < received.SetCount(); ++i) {
+        ImportSetRows(received.GetSet(i));
+    }
+}
+
+void TdtmSQL::ImportDuplicates(const TCommonStru& persons, bool overwrite) {
+    for (int r = 0; r < persons.RowCount(); ++r) {
+        const TValueStru& row = persons.GetRow(r);
+        database_.SetTextParam(":A0101", ValueOf(persons, row, "A0101"));
+        database_.SetTextParam(":A0184", ValueOf(persons, row, "A0184"));
+        std::vector<std::string> local;
+        database_.QueryColumn("select A0000 from A01 where A0101 = :A0101 and A0184 = :A0184",
+                              local);
+        if (overwrite) {
+            for (const std::string& id : local) {
+                DeletePersonEverywhere(id);
             }
+        } else if (!local.empty()) {
+            std::string marker;
+            idCreator_.TranslateOrCreate(kCancelledPersons, ValueOf(persons, row, kPersonKey),
+                                         marker);
         }
     }
+}
+
+void TdtmSQL::ImportSetRows(const TCommonStru& set) {
     const auto translate = [this](const std::string& field, std::string value) {
         if (EqualsIgnoringAsciiCase(field, "A5701")) {
             return value;
@@ -396,19 +406,15 @@ void TdtmSQL::ImportPersons(const TPsnStru& received, bool overwrite) {
         idCreator_.TranslateOrCreate(field, value, fresh);
         return fresh;
     };
-    for (int i = 0; i < received.SetCount(); ++i) {
-        const TCommonStru& set = received.GetSet(i);
-        const TSetInsertStatement insert(schema_, set);
-        const bool personRows = set.FindField(kPersonKey) != nullptr;
-        for (int r = 0; r < set.RowCount(); ++r) {
-            const TValueStru& row = set.GetRow(r);
-            if (personRows &&
-                idCreator_.Translate(kCancelledPersons, ValueOf(set, row, kPersonKey)).result ==
-                    2) {
-                continue;
-            }
-            insert.Insert(database_, row, translate);
+    const TSetInsertStatement insert(schema_, set);
+    const bool personRows = set.FindField(kPersonKey) != nullptr;
+    for (int r = 0; r < set.RowCount(); ++r) {
+        const TValueStru& row = set.GetRow(r);
+        if (personRows &&
+            idCreator_.Translate(kCancelledPersons, ValueOf(set, row, kPersonKey)).result == 2) {
+            continue;
         }
+        insert.Insert(database_, row, translate);
     }
 }
 
