@@ -6,7 +6,9 @@
 // The document has N synthetic persons with rows in every set of the field definitions and a
 // 20 KiB photo for every second person. Peak memory is measured per step: the peak resident
 // size is reset before the step (Linux clear_refs) and read after it.
+#include "exchange/lzmacompresswriter.h"
 #include "model/psnstru.h"
+#include "store/fileio.h"
 #include "store/stringhelper.h"
 #include "store/textcodec.h"
 
@@ -180,7 +182,7 @@ fs::path WithEncoding(const fs::path& schema, const std::string& encoding, const
 }
 
 void Report(const char* step, const Measurement& m, double textBytes) {
-    std::printf("%-34s %8.2f s  peak %8.1f MiB (%4.2fx text)  above start %8.1f MiB (%4.2fx)\n",
+    std::printf("%-36s %8.2f s  peak %8.1f MiB (%4.2fx text)  above start %8.1f MiB (%4.2fx)\n",
                 step, m.seconds, m.peakBytes / kMiB, m.peakBytes / textBytes,
                 (m.peakBytes - m.baseBytes) / kMiB, (m.peakBytes - m.baseBytes) / textBytes);
 }
@@ -209,6 +211,7 @@ int main(int argc, char* argv[]) {
     }
     const fs::path plainFile = dir / "osmir-bench-package.xml";
     const fs::path packedFile = dir / "osmir-bench-package.vqdb";
+    const fs::path textFile = dir / "osmir-bench-text.lzma";
 
     const fs::path schemaCopy = dir / "osmir-bench-schema.xml";
     if (!encoding.empty()) {
@@ -224,15 +227,37 @@ int main(int argc, char* argv[]) {
     std::printf("%d persons, %d sets, XML text %.1f MiB in %s\n", persons, document->SetCount(),
                 textBytes / kMiB, encoding.empty() ? "its declared encoding" : encoding.c_str());
     Report("save plain", savePlain, textBytes);
+    const Measurement save = Measure([&] { document->SaveToFile(packedFile, "B", true); });
+    Report("save compressed", save, textBytes);
     document.reset();
+
+    std::string text = osmir::ReadWholeFile(plainFile);
+    const Measurement textAlone = Measure([&] {
+        std::ofstream out = osmir::CreateForWriting(textFile);
+        osmir::TLZMACompressWriter(2).CompressStreamOrThrow(text, out);
+        osmir::FinishWriting(out, textFile);
+    });
+    Report("compress the text alone (in memory)", textAlone, textBytes);
+    text = std::string();
+    std::printf("%-36s %.1f MiB\n", "compressed size",
+                static_cast<double>(fs::file_size(packedFile)) / kMiB);
 
     const Measurement loadPlain = Measure([&] {
         document = std::make_unique<TPsnStru>();
         document->LoadFromFile(plainFile, false);
     });
     Report("load plain", loadPlain, textBytes);
+    document.reset();
+    const Measurement load = Measure([&] {
+        document = std::make_unique<TPsnStru>();
+        document->LoadFromFile(packedFile, true);
+    });
+    Report("load compressed", load, textBytes);
+    std::printf("save compressed / compressing the text alone: %.2fx time\n",
+                save.seconds / textAlone.seconds);
     fs::remove(plainFile);
     fs::remove(packedFile);
+    fs::remove(textFile);
     fs::remove(schemaCopy);
     return 0;
 }

@@ -1,5 +1,6 @@
 // osmirctl codes: prints a code table of the program folder as an indented tree, or the
 // results of a quick search in it, one node per line.
+#include "cli/arguments.h"
 #include "cli/codetreeprinter.h"
 #include "cli/command.h"
 #include "model/opencodestru.h"
@@ -15,17 +16,13 @@ namespace osmir::cli {
 namespace {
 
 int RunCodes(CommandContext& context) {
-    const auto& args = context.args;
-    std::optional<std::string> searchText;
-    if (args.size() == 3 && args[1] == "--search") {
-        searchText = args[2];
-    } else if (args.size() != 1) {
-        throw UsageError{"needs a table name and at most one search text"};
-    }
+    Arguments arguments(context.args);
+    const std::optional<std::string> searchText = arguments.TakeOption("--search");
+    const std::string tableName = arguments.Positionals(1, 1).front();
     InitCodeTables(context.paths.CodeTableFile());
-    TOpenCodeTable* table = CodeTables().GetTable(args[0], "", false);
+    TOpenCodeTable* table = CodeTables().GetTable(tableName, "", false);
     if (table == nullptr) {
-        throw std::runtime_error("no code table " + args[0]);
+        throw std::runtime_error("no code table " + tableName);
     }
     if (!searchText) {
         PrintCodeTree(context.out, *table);

@@ -1,5 +1,6 @@
 // osmirctl create-db FILE [--keep-existing]: a fresh database made from the program folder's
 // field definitions. The admin password is taken from OSMIR_INITIAL_PASSWORD (empty when unset).
+#include "cli/arguments.h"
 #include "cli/command.h"
 #include "model/psnstru.h"
 #include "store/apppaths.h"
@@ -13,20 +14,9 @@ namespace osmir::cli {
 namespace {
 
 int CreateDb(CommandContext& context) {
-    std::filesystem::path file;
-    bool keepExisting = false;
-    for (const auto& arg : context.args) {
-        if (arg == "--keep-existing") {
-            keepExisting = true;
-        } else if (file.empty() && !arg.starts_with("--")) {
-            file = arg;
-        } else {
-            throw UsageError{"unexpected argument " + arg};
-        }
-    }
-    if (file.empty()) {
-        throw UsageError{"names no database file"};
-    }
+    Arguments arguments(context.args);
+    const bool keepExisting = arguments.TakeFlag("--keep-existing");
+    const std::filesystem::path file = arguments.Positionals(1, 1).front();
     if (keepExisting && std::filesystem::exists(file)) {
         return 0;
     }

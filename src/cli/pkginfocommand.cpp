@@ -1,4 +1,5 @@
 // osmirctl pkg-info: the header attributes of a package and the number of rows of each set.
+#include "cli/arguments.h"
 #include "cli/command.h"
 #include "model/psnstru.h"
 
@@ -13,20 +14,9 @@ void PrintRowCount(std::ostream& out, TCommonStru& set) {
 }
 
 int PrintPackageInfo(CommandContext& context) {
-    bool compressed = true;
-    std::string fileName;
-    for (const std::string& word : context.args) {
-        if (word == "--plain") {
-            compressed = false;
-        } else if (fileName.empty() && !word.starts_with("--")) {
-            fileName = word;
-        } else {
-            throw UsageError{"unexpected argument " + word};
-        }
-    }
-    if (fileName.empty()) {
-        throw UsageError{"names no package file"};
-    }
+    Arguments arguments(context.args);
+    const bool compressed = !arguments.TakeFlag("--plain");
+    const std::string fileName = arguments.Positionals(1, 1).front();
     TPsnStru package;
     package.LoadFromFile(fileName, compressed);
     std::ostream& out = context.out;

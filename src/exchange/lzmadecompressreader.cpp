@@ -17,7 +17,7 @@ bool TLZMADeCompressReader::DecompressStream(std::istream& source, std::string& 
     }
 }
 
-std::size_t TLZMADeCompressReader::ReadLength(std::istream& source) {
+std::size_t TLZMADeCompressReader::Begin(std::istream& source) {
     if (source.tellg() != std::streampos(-1)) {
         source.seekg(0);
     }
@@ -31,8 +31,12 @@ std::size_t TLZMADeCompressReader::ReadLength(std::istream& source) {
     return length;
 }
 
+void TLZMADeCompressReader::Read(std::string& out, std::size_t count) {
+    decompressor_.DecompressInto(out, count);
+}
+
 void TLZMADeCompressReader::DecompressStreamOrThrow(std::istream& source, std::string& dest) {
-    const std::size_t length = ReadLength(source);
+    const std::size_t length = Begin(source);
     const std::size_t start = dest.size();
     try {
         decompressor_.DecompressInto(dest, length);
@@ -43,7 +47,7 @@ void TLZMADeCompressReader::DecompressStreamOrThrow(std::istream& source, std::s
 }
 
 void TLZMADeCompressReader::DecompressStreamOrThrow(std::istream& source, std::ostream& dest) {
-    decompressor_.DecompressTo(dest, ReadLength(source));
+    decompressor_.DecompressTo(dest, Begin(source));
 }
 
 } // namespace osmir

@@ -21,10 +21,13 @@ public:
     // received part of them.
     void DecompressStreamOrThrow(std::istream& source, std::ostream& dest);
 
-private:
-    // Rewinds and attaches the source, and decodes the length prefix.
-    std::size_t ReadLength(std::istream& source);
+    // Piecewise form, for data consumed as they are decoded: Begin rewinds and attaches
+    // `source` and answers the length of the data; Read appends the next `count` of them to
+    // `out`. Both throw as DecompressStreamOrThrow does.
+    std::size_t Begin(std::istream& source);
+    void Read(std::string& out, std::size_t count);
 
+private:
     TLZMADecompressor decompressor_;
 };
 

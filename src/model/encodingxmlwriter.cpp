@@ -10,11 +10,12 @@ namespace {
 constexpr std::size_t kBlockSize = 64 * 1024;
 } // namespace
 
+// UTF-8 goes through the converter as well, which checks it: a document is never written in
+// a form that would not load again.
 EncodingXmlWriter::EncodingXmlWriter(const std::string& encoding, Sink sink)
-    : sink_(std::move(sink)) {
-    if (!IsUtf8EncodingName(encoding)) {
-        converter_.emplace(CharsetForWriting(encoding), "UTF-8");
-    }
+    : sink_(std::move(sink)),
+      converter_(IsUtf8EncodingName(encoding) ? std::string("UTF-8") : CharsetForWriting(encoding),
+                 "UTF-8") {
     block_.reserve(kBlockSize * 2);
 }
 
@@ -23,12 +24,7 @@ void EncodingXmlWriter::write(const void* data, std::size_t size) {
         return;
     }
     try {
-        const std::string_view piece(static_cast<const char*>(data), size);
-        if (converter_) {
-            converter_->Write(piece, block_);
-        } else {
-            block_.append(piece);
-        }
+        converter_.Write(std::string_view(static_cast<const char*>(data), size), block_);
         if (block_.size() >= kBlockSize) {
             Flush();
         }
@@ -47,9 +43,7 @@ void EncodingXmlWriter::Flush() {
 void EncodingXmlWriter::Finish() {
     if (!failure_) {
         try {
-            if (converter_) {
-                converter_->Finish();
-            }
+            converter_.Finish();
             Flush();
         } catch (...) {
             failure_ = std::current_exception();

@@ -9,7 +9,6 @@
 #include <cstddef>
 #include <exception>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,7 +33,7 @@ private:
     void Flush();
 
     Sink sink_;
-    std::optional<TextStreamConverter> converter_; // none for UTF-8
+    TextStreamConverter converter_;
     std::string block_;
     std::exception_ptr failure_; // pugixml cannot pass an exception on, so it waits here
 };

@@ -2,9 +2,9 @@
 #include "model/fieldinfo.h"
 
 #include "model/boundcontrol.h"
-#include "model/codecaptionsource.h"
 #include "model/commonstru.h"
 #include "model/infoseterror.h"
+#include "model/opencodestru.h"
 #include "model/valuestru.h"
 #include "model/xmllookup.h"
 
@@ -73,11 +73,10 @@ std::string TFieldInfo::GetDisplayText() const {
     if (dataType_ != TDataType::atcod) {
         return GetValue();
     }
-    const CodeCaptionSource* captions = CodeCaptionSource::Current();
-    if (captions == nullptr) {
-        return {};
-    }
-    return captions->FindCaption(GetCodeTable(), GetValue()).value_or(std::string());
+    // The table is fetched as it stands (empty mode, not rebuilt); "B01" is the organisations'.
+    const TOpenCodeTable* table = CodeTables().GetTable(GetCodeTable(), "", false);
+    const TNodeInfos* node = table == nullptr ? nullptr : table->FindNode(GetValue());
+    return node == nullptr ? std::string() : std::string(node->GetCaption());
 }
 
 void TFieldInfo::ShowInControl() const {

@@ -1,13 +1,11 @@
 // Case-insensitive element and attribute lookups of package documents.
 #include "model/xmllookup.h"
 
+#include "store/asciicase.h"
+
 namespace osmir::xml {
 
 namespace {
-
-char FoldAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 pugi::xml_node FindTableBelow(pugi::xml_node parent, std::string_view elementName,
                               std::string_view id) {
@@ -28,23 +26,11 @@ pugi::xml_node FindTableBelow(pugi::xml_node parent, std::string_view elementNam
 } // namespace
 
 bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (FoldAscii(a[i]) != FoldAscii(b[i])) {
-            return false;
-        }
-    }
-    return true;
+    return EqualsIgnoringAsciiCase(a, b);
 }
 
 std::string FoldedName(std::string_view name) {
-    std::string folded(name);
-    for (char& c : folded) {
-        c = FoldAscii(c);
-    }
-    return folded;
+    return LowerAscii(name);
 }
 
 pugi::xml_node ChildNamed(pugi::xml_node parent, std::string_view name) {

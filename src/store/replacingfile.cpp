@@ -1,7 +1,8 @@
 // Writing a file under a temporary name and renaming it into place.
 #include "store/replacingfile.h"
 
-#include <stdexcept>
+#include "store/fileio.h"
+
 #include <string>
 #include <system_error>
 
@@ -11,7 +12,7 @@ ReplacingFile::ReplacingFile(std::filesystem::path destination)
     : destination_(std::move(destination)), temporary_(destination_.string() + ".tmp"),
       file_(temporary_, std::ios::binary | std::ios::trunc) {
     if (!file_) {
-        throw std::runtime_error("cannot create " + temporary_.string());
+        throw EFileError("无法创建文件 \"" + temporary_.string() + "\"");
     }
 }
 
@@ -25,19 +26,19 @@ ReplacingFile::~ReplacingFile() {
 
 void ReplacingFile::Write(std::string_view bytes) {
     if (!file_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
-        throw std::runtime_error("cannot write " + temporary_.string());
+        throw EFileError("无法写入文件 \"" + temporary_.string() + "\"");
     }
 }
 
 void ReplacingFile::Commit() {
     file_.close();
     if (!file_) {
-        throw std::runtime_error("cannot write " + temporary_.string());
+        throw EFileError("无法写入文件 \"" + temporary_.string() + "\"");
     }
     std::error_code error;
     std::filesystem::rename(temporary_, destination_, error);
     if (error) {
-        throw std::runtime_error("cannot replace " + destination_.string());
+        throw EFileError("无法写入文件 \"" + destination_.string() + "\"");
     }
     committed_ = true;
 }

@@ -10,7 +10,7 @@ namespace osmir {
 
 class ReplacingFile {
 public:
-    // Throws std::runtime_error when the temporary file cannot be created.
+    // Throws EFileError when the temporary file cannot be created.
     explicit ReplacingFile(std::filesystem::path destination);
     // Without Commit the temporary file is removed and the destination left untouched.
     ~ReplacingFile();
@@ -19,8 +19,8 @@ public:
 
     std::ostream& Stream() { return file_; }
     void Write(std::string_view bytes);
-    // Closes the file and puts it in place of the destination; throws std::runtime_error when
-    // anything written was lost.
+    // Closes the file and puts it in place of the destination; throws EFileError when anything
+    // written was lost.
     void Commit();
 
 private:

@@ -1,14 +1,13 @@
 // Information sets: the life of rows through their states, the current row, field errors,
 // code captions, and moving values between fields and bound controls.
 #include "model/boundcontrol.h"
-#include "model/codecaptionsource.h"
 #include "model/infoseterror.h"
+#include "model/opencodestru.h"
 #include "model/psnstru.h"
 #include "packagefixture.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <sstream>
 
 namespace osmir {
@@ -238,21 +237,12 @@ private:
     std::string text_;
 };
 
-class FakeCodeTables : public CodeCaptionSource {
-public:
-    std::optional<std::string> FindCaption(std::string_view table,
-                                           std::string_view code) const override {
-        const auto found = captions.find(std::string(table) + "/" + std::string(code));
-        return found == captions.end() ? std::nullopt : std::optional(found->second);
-    }
-    std::map<std::string, std::string> captions{{"GB2261/1", "男"}};
-};
-
 class BoundControlsTest : public CommonStruTest {
 protected:
     void SetUp() override {
         CommonStruTest::SetUp();
-        CodeCaptionSource::SetCurrent(&codeTables);
+        InitCodeTables(dir / "no-code-tables.db");
+        CodeTables().AddFixedTable("GB2261", {"1=`男|1", "2=`女|1"});
         persons().Append();
         Field("A0101").SetValue("张三");
         Field("A0104").SetValue("1");
@@ -265,11 +255,10 @@ protected:
         Field("A0192").SetControl(&duty);
         Field("A0107").SetControl(&other);
     }
-    void TearDown() override { CodeCaptionSource::SetCurrent(nullptr); }
+    void TearDown() override { InitCodeTables(dir / "no-code-tables.db"); }
     TCommonStru& persons() { return Persons(); }
     TFieldInfo& Field(std::string_view fieldName) { return persons().FieldByName(fieldName); }
 
-    FakeCodeTables codeTables;
     FakeControl name{ControlKind::ButtonEdit};
     FakeControl sex{ControlKind::ButtonEdit};
     FakeControl resume{ControlKind::RichText};
@@ -288,7 +277,7 @@ TEST_F(BoundControlsTest, WriteToControlsShowsDisplayTextsInEditsOnly) {
     Field("A0104").SetValue("9");
     EXPECT_EQ(Field("A0104").GetDisplayText(), "");
     EXPECT_EQ(Field("A0104").GetValue(), "9");
-    CodeCaptionSource::SetCurrent(nullptr);
+    InitCodeTables(dir / "no-code-tables.db");
     Field("A0104").SetValue("1");
     EXPECT_EQ(Field("A0104").GetDisplayText(), "") << "no code tables, no captions";
 }

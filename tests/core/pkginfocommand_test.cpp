@@ -25,7 +25,15 @@ TEST(PkgInfoCommand, PrintsTheHeaderAndTheRowsPerSet) {
                              "a:orgname: 某某局\na:orgid: \na:b0194: \n"
                              "A01: 0 rows\nA02: 2 rows\nA06: 0 rows\nA57: 0 rows\nB01: 1 rows\n");
 
+    TPsnStru package;
+    package.LoadFromFile(file, false);
+    package.SaveToFile(dir / "package.vqup", "U", true);
+    const auto packed = PkgInfo("'" + (dir / "package.vqup").string() + "'");
+    EXPECT_EQ(packed.exitCode, 0);
+    EXPECT_EQ(packed.output, result.output) << "compressed is the default";
+
     EXPECT_EQ(PkgInfo("").exitCode, 2);
+    EXPECT_EQ(PkgInfo("'" + file.string() + "' --fast").exitCode, 2);
     EXPECT_EQ(PkgInfo("'" + (dir / "missing.vqup").string() + "'").exitCode, 1);
 }
 

@@ -1,9 +1,12 @@
 // Package documents: binding the sections, the schema's fields, rows between document and
 // memory, the file header, and the declared encodings.
+#include "exchange/compresserror.h"
+#include "exchange/lzmadecompressreader.h"
 #include "model/infoseterror.h"
 #include "model/psnstru.h"
 #include "model/xmllookup.h"
 #include "packagefixture.h"
+#include "store/fileio.h"
 #include "store/textcodec.h"
 
 #include <gtest/gtest.h>
@@ -293,7 +296,9 @@ TEST_F(PsnStruTest, PhotoBytesRoundTripThroughBase64WithLineBreaks) {
 TEST_F(PsnStruTest, AFailedLoadThrowsAndKeepsTheDocument) {
     document.LoadFromFile(test::SchemaFixture(), false);
     EXPECT_THROW(Load("<xml><s:Schema></xml>"), EInfoSetError);
-    EXPECT_THROW(document.LoadFromFile(dir / "missing.xml", false), EInfoSetError);
+    EXPECT_THROW(document.LoadFromFile(dir / "missing.xml", false), EFileError);
+    test::WriteBytes(dir / "corrupt.vqdb", std::string("\x5D\0\0\x20\0garbage", 12));
+    EXPECT_THROW(document.LoadFromFile(dir / "corrupt.vqdb", true), ECompressDataError);
     EXPECT_EQ(document.SetCount(), 4);
     EXPECT_EQ(Set("A01").FieldCount(), 6);
 }
@@ -304,6 +309,36 @@ TEST_F(PsnStruTest, ADocumentNeverLoadedHasNoSetsAndCannotBeWritten) {
     EXPECT_EQ(document.GetLinkPsn(), "");
     EXPECT_TRUE(document.GetPersonIds().empty());
     EXPECT_THROW(document.SetLinkPsn("1"), EInfoSetError);
+}
+
+TEST_F(PsnStruTest, CompressedPackagesHoldTheWholeTextAsOneStream) {
+    std::string schema = PackageWith("");
+    schema.replace(schema.find("UTF-8"), 5, "GBK");
+    Load(Utf8ToGbk(schema));
+    TCommonStru& persons = Set("A01");
+    persons.Append();
+    persons.FieldByName("A0000").SetValue("P1");
+    persons.FieldByName("A0101").SetValue("张三");
+    persons.StoreRows("P1");
+    document.SaveToFile(dir / "package.vqdb", "B", true);
+    const std::string plain = Saved("B");
+
+    std::ifstream packed(dir / "package.vqdb", std::ios::binary);
+    std::string text;
+    ASSERT_TRUE(TLZMADeCompressReader().DecompressStream(packed, text));
+    EXPECT_EQ(text, plain) << "the text as a plain save writes it";
+
+    TPsnStru received;
+    received.LoadFromFile(dir / "package.vqdb", true);
+    received.FindSet("A01")->LoadRows("P1");
+    EXPECT_EQ(received.FindSet("A01")->FieldByName("A0101").GetValue(), "张三");
+    EXPECT_EQ(received.GetFileType(), "B");
+
+    persons.FieldByName("A0101").SetValue("\xF0\x9F\x98\x80"); // an emoji: not in GBK
+    persons.StoreRows("P1");
+    EXPECT_THROW(document.SaveToFile(dir / "package.vqdb", "B", true), ETextConversionError);
+    received.LoadFromFile(dir / "package.vqdb", true);
+    EXPECT_EQ(received.GetPersonIds(), std::vector<std::string>{"P1"}) << "the old file stays";
 }
 
 // Documents declared in a Chinese encoding are read through UTF-8 and written back in their
@@ -343,6 +378,11 @@ TEST_F(PsnStruTest, DeclaredEncodingsAreReadAndWrittenBack) {
             EXPECT_THROW(Saved(), ETextConversionError);
             EXPECT_EQ(test::ReadBytes(dir / "saved.xml"), saved) << "the old file stays";
         }
+        TCommonStru& current = Set("A01"); // the sets are new after a reload
+        current.LoadRows("P1");
+        current.FieldByName("A0101").SetValue("\xC4\xD0"); // bytes that are no UTF-8 text
+        current.StoreRows("P1");
+        EXPECT_THROW(Saved(), ETextConversionError);
     }
 }
 
