@@ -12,11 +12,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationDisplayName(QStringLiteral("OSMIR"));
     osmir::app::QuitOnSignal quitOnSignal;
 
-    if (!osmir::app::InitModel(osmir::AppPaths::Current())) {
-        return 1;
-    }
-    const auto database = osmir::app::OpenProgramDatabase(osmir::AppPaths::Current());
-    if (!database) {
+    if (!osmir::app::StartProgram(osmir::AppPaths::Current())) {
         return 1;
     }
 

@@ -2,28 +2,15 @@
 #include "app/startup.h"
 
 #include "app/prompter.h"
-#include "model/currentpsnstru.h"
-#include "model/opencodestru.h"
-#include "store/apppaths.h"
-#include "store/sqliteexception.h"
+#include "model/datamodulestart.h"
 
 #include <exception>
 
 namespace osmir::app {
 
-std::unique_ptr<TSQLiteDatabaseUtf> OpenProgramDatabase(const AppPaths& paths) {
+bool StartProgram(const AppPaths& paths) {
     try {
-        return std::make_unique<TSQLiteDatabaseUtf>(paths.DatabaseFile());
-    } catch (const ESQLiteException& error) {
-        Prompter::Error(nullptr, QString::fromStdString(error.what()));
-        return nullptr;
-    }
-}
-
-bool InitModel(const AppPaths& paths) {
-    try {
-        InitPsnStrus(paths.FieldDefinitionsFile());
-        InitCodeTables(paths.CodeTableFile());
+        StartProgramModel(paths);
         return true;
     } catch (const std::exception& error) {
         Prompter::Error(nullptr, QString::fromStdString(error.what()));

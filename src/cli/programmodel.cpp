@@ -1,9 +1,7 @@
 // The model of the program folder for the commands that read the database.
 #include "cli/programmodel.h"
 
-#include "model/currentpsnstru.h"
 #include "model/datamodulestart.h"
-#include "model/opencodestru.h"
 #include "store/apppaths.h"
 
 #include <filesystem>
@@ -15,9 +13,7 @@ void OpenProgramModel(const AppPaths& paths) {
     if (!std::filesystem::exists(paths.DatabaseFile())) {
         throw std::runtime_error("数据库文件不存在: " + paths.DatabaseFile().string());
     }
-    InitPsnStrus(paths.FieldDefinitionsFile());
-    InitCodeTables(paths.CodeTableFile());
-    StartDataModule(paths);
+    StartProgramModel(paths);
 }
 
 } // namespace osmir::cli

@@ -14,4 +14,10 @@ void StartDataModule(const AppPaths& paths) {
     InstallOrgCodeTable(CodeTables(), dtmSQL());
 }
 
+void StartProgramModel(const AppPaths& paths) {
+    InitPsnStrus(paths.FieldDefinitionsFile());
+    InitCodeTables(paths.CodeTableFile());
+    StartDataModule(paths);
+}
+
 } // namespace osmir

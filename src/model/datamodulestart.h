@@ -11,4 +11,9 @@ class AppPaths;
 // "B01" builder from the new module. Throws ESQLiteException when the database cannot be opened.
 void StartDataModule(const AppPaths& paths);
 
+// The whole model of the program folder, in start-up order: both package documents from the
+// field definitions, the fixed code tables, then the data module. Throws what the first failing
+// step throws.
+void StartProgramModel(const AppPaths& paths);
+
 } // namespace osmir

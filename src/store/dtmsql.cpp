@@ -266,7 +266,7 @@ bool TdtmSQL::ClearAllData() {
     // larger than it needs to be.
     try {
         Compact();
-    } catch (const std::exception&) { // NOLINT(bugprone-empty-catch)
+    } catch (const std::exception&) { // the data are cleared all the same
     }
     return true;
 }
@@ -325,7 +325,7 @@ bool TdtmSQL::CheckPassword(std::string_view password) {
                 return true;
             }
         }
-    } catch (const std::exception&) { // NOLINT(bugprone-empty-catch): not accepted
+    } catch (const std::exception&) { // not accepted
     }
     return false;
 }
@@ -454,7 +454,7 @@ void TdtmSQL::BuildOrgTreeXml(pugi::xml_node root) {
             item.append_attribute("B0131").set_value(orgs->Text(5).c_str());
             item.append_attribute("CanChoose").set_value(type == "1" || type == "2" ? "1" : "0");
         }
-    } catch (const std::exception&) { // NOLINT(bugprone-empty-catch): the items so far stay
+    } catch (const std::exception&) { // the items so far stay
     }
 }
 
