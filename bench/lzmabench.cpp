@@ -6,12 +6,8 @@
 #include "exchange/lzmadecompressreader.h"
 #include "exchange/lzmafile.h"
 #include "store/fileio.h"
+#include "support/childprocess.h"
 #include "support/samplepayload.h"
-
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -29,14 +25,13 @@
 namespace {
 
 namespace fs = std::filesystem;
+using osmir::bench::MakeWorkDir;
+using osmir::bench::MeasureInChild;
+using osmir::bench::Measurement;
+using osmir::bench::RunProgram;
 
 // The level-2 row of the stream format's level table, in xz's words.
 const char* const kXzLevel2 = "--lzma1=dict=2MiB,lc=3,lp=0,pb=2,mode=normal,nice=32,mf=bt4";
-
-struct Measurement {
-    double seconds;
-    double peakMiB;
-};
 
 // One way of coding a file: compress `in` to `packed`, decompress `packed` to `out`. Each
 // runs in a child process and answers its exit code.
@@ -57,52 +52,10 @@ struct Result {
     fs::path out; // absent for the coder that decodes into memory
 };
 
-std::optional<Measurement> MeasureInChild(const std::function<int()>& child) {
-    std::fflush(nullptr); // nothing buffered may be written twice
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = ::fork();
-    if (pid < 0) {
-        return std::nullopt;
-    }
-    if (pid == 0) {
-        int code = 1;
-        try {
-            code = child();
-        } catch (const std::exception& error) {
-            std::fprintf(stderr, "%s\n", error.what());
-        }
-        std::fflush(nullptr);
-        ::_exit(code);
-    }
-    int status = 0;
-    rusage usage{};
-    if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        return std::nullopt;
-    }
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    return Measurement{elapsed.count(), static_cast<double>(usage.ru_maxrss) / 1024.0};
-}
-
 void KeepBest(std::optional<Measurement>& best, const std::optional<Measurement>& measured) {
     if (measured && (!best || measured->seconds < best->seconds)) {
         best = measured;
     }
-}
-
-// Runs a program with standard input and output redirected (called in a child process).
-int RunProgram(const std::vector<std::string>& argv, const fs::path& in, const fs::path& out) {
-    const int input = ::open(in.c_str(), O_RDONLY);
-    const int output = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (input < 0 || output < 0 || ::dup2(input, 0) < 0 || ::dup2(output, 1) < 0) {
-        return 1;
-    }
-    std::vector<char*> args;
-    for (const auto& arg : argv) {
-        args.push_back(const_cast<char*>(arg.c_str())); // execvp does not change them
-    }
-    args.push_back(nullptr);
-    ::execvp(args[0], args.data());
-    return 127;
 }
 
 std::vector<Coder> Coders(bool withXz) {
@@ -191,14 +144,6 @@ Options ParseOptions(int argc, char* argv[]) {
         }
     }
     return options;
-}
-
-fs::path MakeWorkDir() {
-    std::string pattern = (fs::temp_directory_path() / "osmir-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("cannot create a temporary folder");
-    }
-    return pattern;
 }
 
 fs::path Suffixed(const fs::path& path, const char* suffix) {

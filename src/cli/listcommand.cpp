@@ -1,5 +1,6 @@
 // osmirctl list: the person list of an organisation or of a name search, as tab-separated lines:
 // the person key and the nine columns of the list, a header line first.
+#include "cli/arguments.h"
 #include "cli/command.h"
 #include "cli/programmodel.h"
 #include "model/personlistcolumns.h"
@@ -19,17 +20,12 @@ struct ListOptions {
 };
 
 ListOptions ParseOptions(const std::vector<std::string>& args) {
+    Arguments arguments(args);
     ListOptions options;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--include-sub") {
-            options.includeSubordinates = true;
-        } else if ((arg == "--org" || arg == "--name") && i + 1 < args.size()) {
-            (arg == "--org" ? options.orgCode : options.name) = args[++i];
-        } else {
-            throw UsageError{"unknown or incomplete option " + arg};
-        }
-    }
+    options.includeSubordinates = arguments.TakeFlag("--include-sub");
+    options.orgCode = arguments.TakeOption("--org").value_or("");
+    options.name = arguments.TakeOption("--name").value_or("");
+    arguments.Positionals(0, 0);
     if (options.orgCode.empty() && options.name.empty()) {
         throw UsageError{"needs --org CODE or --name TEXT"};
     }

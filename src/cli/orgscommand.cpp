@@ -1,5 +1,6 @@
 // osmirctl orgs: the organisation tree of the database as the main window's tree shows it
 // (with the pseudo organisations of other serving and of retired staff), indented, with codes.
+#include "cli/arguments.h"
 #include "cli/codetreeprinter.h"
 #include "cli/command.h"
 #include "cli/programmodel.h"
@@ -11,9 +12,7 @@ namespace osmir::cli {
 namespace {
 
 int RunOrgs(CommandContext& context) {
-    if (!context.args.empty()) {
-        throw UsageError{"takes no arguments"};
-    }
+    Arguments(context.args).Positionals(0, 0);
     OpenProgramModel(context.paths);
     const TOpenCodeTable* table = CodeTables().GetTable("B01", "2", false);
     if (table == nullptr) {

@@ -35,17 +35,20 @@ std::size_t RemainingSize(std::istream& source) {
 
 } // namespace
 
-std::string PackageFile::ReadText(const std::filesystem::path& fileName, bool compressed) {
+std::string PackageFile::ReadText(const std::filesystem::path& fileName, bool compressed,
+                                  const TFileProgress& progress) {
     std::ifstream file = OpenForReading(fileName);
-    return Read(file, compressed, "文件 \"" + fileName.string() + "\"");
+    return Read(file, compressed, progress, "文件 \"" + fileName.string() + "\"");
 }
 
-std::string PackageFile::ReadText(std::istream& source, bool compressed) {
-    return Read(source, compressed, "数据");
+std::string PackageFile::ReadText(std::istream& source, bool compressed,
+                                  const TFileProgress& progress) {
+    return Read(source, compressed, progress, "数据");
 }
 
-std::string PackageFile::Read(std::istream& source, bool compressed, std::string_view what) {
-    return compressed ? ReadCompressed(source) : ReadPlain(source, what);
+std::string PackageFile::Read(std::istream& source, bool compressed, const TFileProgress& progress,
+                              std::string_view what) {
+    return compressed ? ReadCompressed(source, progress) : ReadPlain(source, what);
 }
 
 std::string PackageFile::ReadPlain(std::istream& source, std::string_view what) {
@@ -61,7 +64,7 @@ std::string PackageFile::ReadPlain(std::istream& source, std::string_view what) 
     return decoder.Finish();
 }
 
-std::string PackageFile::ReadCompressed(std::istream& source) {
+std::string PackageFile::ReadCompressed(std::istream& source, const TFileProgress& progress) {
     TLZMADeCompressReader reader;
     const std::size_t length = reader.Begin(source);
     XmlTextDecoder decoder(length, true);
@@ -72,26 +75,30 @@ std::string PackageFile::ReadCompressed(std::istream& source) {
         reader.Read(block, count);
         decoder.Write(block);
         remaining -= count;
+        if (progress) {
+            progress(length - remaining, length);
+        }
     }
     return decoder.Finish();
 }
 
 void PackageFile::WriteDocument(const pugi::xml_document& document,
-                                const std::filesystem::path& fileName, bool compressed) {
+                                const std::filesystem::path& fileName, bool compressed,
+                                const TFileProgress& progress) {
     ReplacingFile file(fileName);
-    Write(document, file.Stream(), compressed, "文件 \"" + fileName.string() + "\"");
+    Write(document, file.Stream(), compressed, progress, "文件 \"" + fileName.string() + "\"");
     file.Commit();
 }
 
 void PackageFile::WriteDocument(const pugi::xml_document& document, std::ostream& dest,
-                                bool compressed) {
-    Write(document, dest, compressed, "数据");
+                                bool compressed, const TFileProgress& progress) {
+    Write(document, dest, compressed, progress, "数据");
 }
 
 void PackageFile::Write(const pugi::xml_document& document, std::ostream& dest, bool compressed,
-                        std::string_view what) {
+                        const TFileProgress& progress, std::string_view what) {
     if (compressed) {
-        WriteCompressed(document, dest);
+        WriteCompressed(document, dest, progress);
     } else {
         WritePlain(document, dest, what);
     }
@@ -106,7 +113,8 @@ void PackageFile::WritePlain(const pugi::xml_document& document, std::ostream& d
     });
 }
 
-void PackageFile::WriteCompressed(const pugi::xml_document& document, std::ostream& dest) {
+void PackageFile::WriteCompressed(const pugi::xml_document& document, std::ostream& dest,
+                                  const TFileProgress& progress) {
     // The stream begins with the length of the text, so a first serialisation counts it (and
     // meets any character the encoding cannot hold before anything is written); the second
     // goes straight into the encoder.
@@ -115,7 +123,14 @@ void PackageFile::WriteCompressed(const pugi::xml_document& document, std::ostre
                             [&length](std::string_view block) { length += block.size(); });
     TLZMACompressWriter writer(kPackageLevel);
     writer.Begin(dest, length);
-    EncodingXmlWriter::Save(document, [&writer](std::string_view block) { writer.Write(block); });
+    std::size_t written = 0;
+    EncodingXmlWriter::Save(document, [&](std::string_view block) {
+        writer.Write(block);
+        written += block.size();
+        if (progress) {
+            progress(written, length);
+        }
+    });
     writer.End();
 }
 

@@ -37,12 +37,14 @@ TPsnStru::~TPsnStru() {
     orgSet_.reset();
 }
 
-void TPsnStru::LoadFromFile(const std::filesystem::path& fileName, bool compressed) {
-    Parse(PackageFile::ReadText(fileName, compressed));
+void TPsnStru::LoadFromFile(const std::filesystem::path& fileName, bool compressed,
+                            const TFileProgress& progress) {
+    Parse(PackageFile::ReadText(fileName, compressed, progress));
 }
 
-void TPsnStru::LoadFromStream(std::istream& source, bool compressed) {
-    Parse(PackageFile::ReadText(source, compressed));
+void TPsnStru::LoadFromStream(std::istream& source, bool compressed,
+                              const TFileProgress& progress) {
+    Parse(PackageFile::ReadText(source, compressed, progress));
 }
 
 void TPsnStru::Parse(std::string utf8Text) {
@@ -88,15 +90,27 @@ void TPsnStru::BindSections() {
     }
 }
 
-void TPsnStru::SaveToFile(const std::filesystem::path& fileName, std::string_view fileType,
-                          bool compressed) {
-    SetFileType(fileType);
-    PackageFile::WriteDocument(*document_, fileName, compressed);
+void TPsnStru::AdoptSchema(const TPsnStru& definitions) {
+    pugi::xml_node root = RequireRoot();
+    const pugi::xml_node copy = schema_ ? root.insert_copy_before(definitions.schema_, schema_)
+                                        : root.prepend_copy(definitions.schema_);
+    if (!copy) {
+        throw EInfoSetError("the field definitions hold no schema");
+    }
+    root.remove_child(schema_);
+    BindSections();
 }
 
-void TPsnStru::SaveToStream(std::ostream& dest, std::string_view fileType, bool compressed) {
+void TPsnStru::SaveToFile(const std::filesystem::path& fileName, std::string_view fileType,
+                          bool compressed, const TFileProgress& progress) {
     SetFileType(fileType);
-    PackageFile::WriteDocument(*document_, dest, compressed);
+    PackageFile::WriteDocument(*document_, fileName, compressed, progress);
+}
+
+void TPsnStru::SaveToStream(std::ostream& dest, std::string_view fileType, bool compressed,
+                            const TFileProgress& progress) {
+    SetFileType(fileType);
+    PackageFile::WriteDocument(*document_, dest, compressed, progress);
 }
 
 pugi::xml_node TPsnStru::RequireRoot() const {

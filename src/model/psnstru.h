@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/commonstru.h"
+#include "model/fileprogress.h"
 
 #include <pugixml.hpp>
 
@@ -25,15 +26,24 @@ public:
     // Reads the document, decompressing it first when `compressed`, converts it from its
     // declared encoding, and rebuilds every set from the schema (no set holds rows then).
     // A failed load throws and leaves the document as it was.
-    void LoadFromFile(const std::filesystem::path& fileName, bool compressed);
+    // A compressed file reports the progress of its text through `progress`.
+    void LoadFromFile(const std::filesystem::path& fileName, bool compressed,
+                      const TFileProgress& progress = nullptr);
     // The same from a stream (see PackageFile::ReadText for what of it is read).
-    void LoadFromStream(std::istream& source, bool compressed);
+    void LoadFromStream(std::istream& source, bool compressed,
+                        const TFileProgress& progress = nullptr);
     // Sets the header's package kind and writes the document in its declared encoding,
     // compressed when `compressed`. An existing file is replaced only once all went well.
     void SaveToFile(const std::filesystem::path& fileName, std::string_view fileType,
-                    bool compressed);
+                    bool compressed, const TFileProgress& progress = nullptr);
     // The same appended to a stream.
-    void SaveToStream(std::ostream& dest, std::string_view fileType, bool compressed);
+    void SaveToStream(std::ostream& dest, std::string_view fileType, bool compressed,
+                      const TFileProgress& progress = nullptr);
+
+    // Replaces the schema section by a copy of the other document's and rebuilds every set from
+    // it: the rows of a received package are then read with the local field definitions, and
+    // attributes and tables that these lack are ignored. Throws before a document was loaded.
+    void AdoptSchema(const TPsnStru& definitions);
 
     // The first set of the set list whose code is exactly `setCode`; never the organisations.
     TCommonStru* FindSet(std::string_view setCode) const;

@@ -80,12 +80,4 @@ const TDeclaredSchema::Set& TDeclaredSchema::RequireSet(std::string_view setCode
     return **found;
 }
 
-const TDeclaredSchema::Set& TDeclaredSchema::RequireMatchingSet(const TCommonStru& set) const {
-    const Set& declared = RequireSet(set.SetCode());
-    for (int i = 0; i < set.FieldCount(); ++i) {
-        declared.RequireField(set.GetField(i).GetFieldName());
-    }
-    return declared;
-}
-
 } // namespace osmir

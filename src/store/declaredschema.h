@@ -12,7 +12,6 @@
 namespace osmir {
 
 class TPsnStru;
-class TCommonStru;
 
 class TDeclaredSchema {
 public:
@@ -42,9 +41,6 @@ public:
 
     // The declared set of that code (exact); throws ESchemaMismatchError when there is none.
     const Set& RequireSet(std::string_view setCode) const;
-    // The declared set that a document's set stands for, after checking that each of its fields
-    // is declared; throws ESchemaMismatchError otherwise.
-    const Set& RequireMatchingSet(const TCommonStru& set) const;
 
     // Every declared set except the organisations, in schema order.
     const std::vector<const Set*>& PersonSets() const { return personSets_; }

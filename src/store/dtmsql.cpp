@@ -266,7 +266,7 @@ bool TdtmSQL::ClearAllData() {
     // larger than it needs to be.
     try {
         Compact();
-    } catch (const std::exception&) { // NOLINT(bugprone-empty-catch)
+    } catch (const std::exception&) { // the data are cleared all the same
     }
     return true;
 }
@@ -325,7 +325,7 @@ bool TdtmSQL::CheckPassword(std::string_view password) {
                 return true;
             }
         }
-    } catch (const std::exception&) { // NOLINT(bugprone-empty-catch): not accepted
+    } catch (const std::exception&) { // not accepted
     }
     return false;
 }
@@ -365,24 +365,34 @@ void TdtmSQL::ImportNewOrgs(const TPsnStru& received) {
 
 void TdtmSQL::ImportPersons(const TPsnStru& received, bool overwrite) {
     if (const TCommonStru* persons = received.FindSet("A01")) {
-        for (int r = 0; r < persons->RowCount(); ++r) {
-            const TValueStru& row = persons->GetRow(r);
-            database_.SetTextParam(":A0101", ValueOf(*persons, row, "A0101"));
-            database_.SetTextParam(":A0184", ValueOf(*persons, row, "A0184"));
-            std::vector<std::string> local;
-            database_.QueryColumn("select A0000 from A01 where A0101 = :A0101 and A0184 = :A0184",
-                                  local);
-            if (overwrite) {
-                for (const std::string& id : local) {
-                    DeletePersonEverywhere(id);
-                }
-            } else if (!local.empty()) {
-                std::string marker;
-                idCreator_.TranslateOrCreate(kCancelledPersons, ValueOf(*persons, row, kPersonKey),
-                                             marker);
+        ImportDuplicates(*persons, overwrite);
+    }
+    for (int i = 0; i < received.SetCount(); ++i) {
+        ImportSetRows(received.GetSet(i));
+    }
+}
+
+void TdtmSQL::ImportDuplicates(const TCommonStru& persons, bool overwrite) {
+    for (int r = 0; r < persons.RowCount(); ++r) {
+        const TValueStru& row = persons.GetRow(r);
+        database_.SetTextParam(":A0101", ValueOf(persons, row, "A0101"));
+        database_.SetTextParam(":A0184", ValueOf(persons, row, "A0184"));
+        std::vector<std::string> local;
+        database_.QueryColumn("select A0000 from A01 where A0101 = :A0101 and A0184 = :A0184",
+                              local);
+        if (overwrite) {
+            for (const std::string& id : local) {
+                DeletePersonEverywhere(id);
             }
+        } else if (!local.empty()) {
+            std::string marker;
+            idCreator_.TranslateOrCreate(kCancelledPersons, ValueOf(persons, row, kPersonKey),
+                                         marker);
         }
     }
+}
+
+void TdtmSQL::ImportSetRows(const TCommonStru& set) {
     const auto translate = [this](const std::string& field, std::string value) {
         if (EqualsIgnoringAsciiCase(field, "A5701")) {
             return value;
@@ -396,19 +406,15 @@ void TdtmSQL::ImportPersons(const TPsnStru& received, bool overwrite) {
         idCreator_.TranslateOrCreate(field, value, fresh);
         return fresh;
     };
-    for (int i = 0; i < received.SetCount(); ++i) {
-        const TCommonStru& set = received.GetSet(i);
-        const TSetInsertStatement insert(schema_, set);
-        const bool personRows = set.FindField(kPersonKey) != nullptr;
-        for (int r = 0; r < set.RowCount(); ++r) {
-            const TValueStru& row = set.GetRow(r);
-            if (personRows &&
-                idCreator_.Translate(kCancelledPersons, ValueOf(set, row, kPersonKey)).result ==
-                    2) {
-                continue;
-            }
-            insert.Insert(database_, row, translate);
+    const TSetInsertStatement insert(schema_, set);
+    const bool personRows = set.FindField(kPersonKey) != nullptr;
+    for (int r = 0; r < set.RowCount(); ++r) {
+        const TValueStru& row = set.GetRow(r);
+        if (personRows &&
+            idCreator_.Translate(kCancelledPersons, ValueOf(set, row, kPersonKey)).result == 2) {
+            continue;
         }
+        insert.Insert(database_, row, translate);
     }
 }
 
@@ -448,7 +454,7 @@ void TdtmSQL::BuildOrgTreeXml(pugi::xml_node root) {
             item.append_attribute("B0131").set_value(orgs->Text(5).c_str());
             item.append_attribute("CanChoose").set_value(type == "1" || type == "2" ? "1" : "0");
         }
-    } catch (const std::exception&) { // NOLINT(bugprone-empty-catch): the items so far stay
+    } catch (const std::exception&) { // the items so far stay
     }
 }
 

@@ -82,6 +82,11 @@ public:
     // card number). Run inside the receive transaction.
     void ImportNewOrgs(const TPsnStru& received);
     void ImportPersons(const TPsnStru& received, bool overwrite);
+    // The two halves of ImportPersons, for a caller that reads and inserts the received sets
+    // one at a time: the local duplicates of the received base record replaced (deleted) or
+    // their package persons entered as not to be inserted; then the rows of one received set.
+    void ImportDuplicates(const TCommonStru& receivedPersons, bool overwrite);
+    void ImportSetRows(const TCommonStru& receivedSet);
 
     // Fills the current document's header from the 'admin' login row and the first organisation.
     void ReadHeaderInfo();

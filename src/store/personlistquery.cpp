@@ -15,6 +15,10 @@ constexpr std::string_view kEducationJoins =
     "left join A08 XL on XL.A0000 = A01.A0000 and XL.A0834 = '1' "
     "left join A08 XW on XW.A0000 = A01.A0000 and XW.A0835 = '1' ";
 
+// A unary "+" before a column keeps SQLite from reaching for that column's index: the current-post
+// flag is "1" for half of all posts, and walking the person index to group the posts fetches
+// them in random order, where scanning the table in its own order and sorting is cheaper.
+
 constexpr std::string_view kCodeParam = ":B0111";
 constexpr std::string_view kNameParam = ":A0101";
 
@@ -48,7 +52,7 @@ TPersonQuery NameSearch(std::string_view nameText) {
 TPersonQuery OtherServingStaff() {
     return {Statement({}, {},
                       "A01.A0163 = '1' and not exists (select 1 from A02 join B01 on "
-                      "B01.B0111 = A02.A0201 where A02.A0000 = A01.A0000 and A02.A0278 = '1')",
+                      "B01.B0111 = A02.A0201 where A02.A0000 = A01.A0000 and +A02.A0278 = '1')",
                       "A01.A0101"),
             {}};
 }
@@ -59,7 +63,7 @@ TPersonQuery RetiredStaff() {
 
 // Serving staff with a current post in the organisation, in the order of their posts there.
 TPersonQuery OrganisationOnly(std::string_view code) {
-    return {Statement("join (select A0000, min(SORTID) as POSTSORT from A02 where A0278 = '1' "
+    return {Statement("join (select A0000, min(SORTID) as POSTSORT from A02 where +A0278 = '1' "
                       "and A0201 = :B0111 group by A0000) POST on POST.A0000 = A01.A0000 ",
                       {}, "A01.A0163 = '1'", "POST.POSTSORT"),
             {{std::string(kCodeParam), std::string(code)}}};
@@ -72,12 +76,12 @@ TPersonQuery OrganisationWithSubordinates(std::string_view code) {
     return {Statement({},
                       "left join (select A02.A0000 as A0000, min(A02.A0200) as A0200, "
                       "min(B01.SORTID) as ORGSORT from A02 join B01 on B01.B0111 = A02.A0201 "
-                      "where A02.A0295 = '1' group by A02.A0000) PRINCIPAL on "
+                      "where A02.A0295 = '1' group by +A02.A0000) PRINCIPAL on "
                       "PRINCIPAL.A0000 = A01.A0000 "
                       "left join A02 PRINCIPALPOST on PRINCIPALPOST.A0000 = A01.A0000 and "
                       "PRINCIPALPOST.A0200 = PRINCIPAL.A0200 ",
                       "A01.A0163 = '1' and exists (select 1 from A02 CURRENTPOST where "
-                      "CURRENTPOST.A0000 = A01.A0000 and CURRENTPOST.A0278 = '1' and "
+                      "CURRENTPOST.A0000 = A01.A0000 and +CURRENTPOST.A0278 = '1' and "
                       "substr(CURRENTPOST.A0201, 1, length(:B0111)) = :B0111)",
                       "PRINCIPALPOST.A0221, PRINCIPAL.ORGSORT, PRINCIPALPOST.SORTID, "
                       "PRINCIPALPOST.A0243"),

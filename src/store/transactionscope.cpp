@@ -15,7 +15,7 @@ TTransactionScope::~TTransactionScope() {
     }
     try {
         database_.RollbackTransaction();
-    } catch (...) { // NOLINT(bugprone-empty-catch): the failure that got us here is reported
+    } catch (...) { // the failure that got us here is reported
     }
 }
 

@@ -175,6 +175,31 @@ TEST_F(PsnStruTest, UnknownAttributesAreIgnoredAndNotWrittenBack) {
         << "every field in schema order, empty ones as empty attributes";
 }
 
+TEST_F(PsnStruTest, AdoptedDefinitionsDecideWhichFieldsAndSetsTheRowsFill) {
+    // The package declares a field and a set of its own and the photo as plain text.
+    std::string text = PackageWith(
+        "<rs:data><rs:Table id=\"A01\"><z:row A0000=\"P1\" X9=\"x\" A0101=\"张三\"/></rs:Table>"
+        "<rs:Table id=\"X99\"><z:row A0000=\"P1\"/></rs:Table>"
+        "<rs:Table id=\"A57\"><z:row A0000=\"P1\" A5714=\"AAEC\"/></rs:Table></rs:data>");
+    text.replace(text.find("<s:f a:n=\"A0101\""), 0, "<s:f a:n=\"X9\" a:len=\"9\"/>");
+    const std::string_view photoType = "a:type=\"atblb\"";
+    text.replace(text.find(photoType), photoType.size(), "a:type=\"atstr\"");
+    text.replace(text.find("</s:Schema>"), 0, "<s:Table id=\"X99\"><s:f a:n=\"A0000\"/></s:Table>");
+    Load(text);
+    ASSERT_NE(Set("A01").FindField("X9"), nullptr);
+
+    TPsnStru definitions;
+    definitions.LoadFromFile(test::SchemaFixture(), false);
+    document.AdoptSchema(definitions);
+    EXPECT_EQ(document.FindSet("X99"), nullptr);
+    EXPECT_EQ(Set("A01").FindField("X9"), nullptr);
+    Set("A01").LoadRows("");
+    EXPECT_EQ(Column(Set("A01"), "A0101"), "张三");
+    Set("A57").LoadRows("");
+    EXPECT_EQ(Set("A57").FieldByName("A5714").GetValue(), std::string("\0\1\2", 3));
+    EXPECT_EQ(document.GetPersonIds(), std::vector<std::string>{"P1"});
+}
+
 TEST_F(PsnStruTest, StoringAPersonReplacesOnlyThatPersonsRows) {
     Load(PackageWith("<rs:data><rs:Table id=\"A02\"><z:row A0000=\"P1\" A0200=\"old\"/>"
                      "<z:row A0000=\"P2\" A0200=\"other\"/></rs:Table></rs:data>"));

@@ -1,0 +1,256 @@
+// Backup, restore and receive of a large database, beside compressing the backup's XML text
+// with xz at the same LZMA1 parameters: wall time and peak resident memory of each operation.
+//
+//   bench_exchange [--persons N]
+//
+// The database gets N synthetic persons with rows in every set of the field definitions and a
+// 20 KiB photo for every second person, and 200 organisations. Every operation runs in a child
+// process of its own that opens the program folder as the program does, so that its peak
+// resident size is its own; the time is that of the operation alone.
+#include "exchange/dataexport.h"
+#include "exchange/datainit.h"
+#include "exchange/datareceive.h"
+#include "exchange/datarestore.h"
+#include "exchange/lzmadecompressreader.h"
+#include "model/currentpsnstru.h"
+#include "model/datamodulestart.h"
+#include "model/opencodestru.h"
+#include "model/psnstru.h"
+#include "store/apppaths.h"
+#include "store/databaseschema.h"
+#include "store/dtmsql.h"
+#include "store/fileio.h"
+#include "store/stringhelper.h"
+#include "support/childprocess.h"
+#include "support/syntheticpersons.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace osmir;
+using osmir::bench::MeasureInChild;
+using osmir::bench::Measurement;
+
+constexpr double kMiB = 1024.0 * 1024.0;
+constexpr int kBatch = 500;
+constexpr int kOrganisations = 200;
+const char* const kXzLevel2 = "--lzma1=dict=2MiB,lc=3,lp=0,pb=2,mode=normal,nice=32,mf=bt4";
+
+void OpenProgramFolder(const AppPaths& paths) {
+    InitPsnStrus(paths.FieldDefinitionsFile());
+    InitCodeTables(paths.CodeTableFile());
+    StartDataModule(paths);
+}
+
+TExchangeCallbacks YesToEverything() {
+    TExchangeCallbacks callbacks;
+    callbacks.Ask = [](const TQuestion&) { return true; };
+    callbacks.Compare = [](const TTreeComparison&) { return true; };
+    return callbacks;
+}
+
+void Require(const TExchangeResult& result) {
+    if (!result.Succeeded()) {
+        throw std::runtime_error("failed: " + result.Message);
+    }
+}
+
+// A program folder with the shipped definitions and code tables and a database of `persons`.
+void MakeProgramFolder(const AppPaths& paths, int persons) {
+    const AppPaths built(OSMIR_BUILT_PROGRAM_DIR);
+    fs::create_directories(paths.DbDir());
+    fs::copy_file(built.FieldDefinitionsFile(), paths.FieldDefinitionsFile());
+    fs::copy_file(built.CodeTableFile(), paths.CodeTableFile());
+    TPsnStru schema;
+    schema.LoadFromFile(paths.FieldDefinitionsFile(), false);
+    CreateDatabaseFromSchema(paths.DatabaseFile(), schema, "bench");
+    OpenProgramFolder(paths);
+
+    bench::SyntheticValues values;
+    TPsnStru& document = CurrentPsnStru();
+    TCommonStru& orgs = *document.OrgSet();
+    for (int o = 0; o < kOrganisations; ++o) {
+        bench::FillRow(orgs, "B0111", "", values, false);
+        orgs.Last();
+        const std::string segment = std::to_string(1000 + o).substr(1);
+        orgs.FieldByName("B0111").SetValue(o == 0 ? "001.001" : "001.001." + segment);
+        orgs.FieldByName("B0121").SetValue(o == 0 ? "" : "001.001");
+        orgs.FieldByName("B0194").SetValue(o == 0 ? "1" : "2");
+        // Siblings of one name would be one organisation to a receive.
+        orgs.FieldByName("B0101").SetValue(o == 0 ? "省局" : "处室" + segment);
+        orgs.PostRow();
+    }
+    if (!dtmSQL().SaveOrgSet()) {
+        throw std::runtime_error("the organisations could not be saved");
+    }
+    for (int first = 0; first < persons; first += kBatch) {
+        std::vector<std::string> ids;
+        for (int p = first; p < std::min(persons, first + kBatch); ++p) {
+            ids.push_back(TStringHelper::NewId());
+        }
+        for (int s = 0; s < document.SetCount(); ++s) {
+            bench::FillPersonRows(document.GetSet(s), ids, first, values);
+        }
+        dtmSQL().SavePerson();
+        for (int s = 0; s < document.SetCount(); ++s) {
+            document.GetSet(s).ClearData(true);
+        }
+    }
+}
+
+struct Step {
+    double seconds = 0; // of the operation alone
+    double peakMiB = 0; // of the whole child process
+};
+
+// Runs the operation in a child that opens the program folder first.
+std::optional<Step> RunStep(const AppPaths& paths, const fs::path& timing,
+                            const std::function<void()>& operation) {
+    const std::optional<Measurement> measured = MeasureInChild([&] {
+        OpenProgramFolder(paths);
+        const auto start = std::chrono::steady_clock::now();
+        operation();
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        std::ofstream(timing) << elapsed.count();
+        return 0;
+    });
+    if (!measured) {
+        return std::nullopt;
+    }
+    Step step;
+    std::ifstream(timing) >> step.seconds;
+    step.peakMiB = measured->peakMiB;
+    return step;
+}
+
+std::int64_t Persons(const AppPaths& paths) {
+    TSQLiteDatabase database(paths.DatabaseFile());
+    return database.QueryInt64("select count(*) from A01");
+}
+
+void Print(const char* name, const std::optional<Step>& step, double textMiB) {
+    if (!step) {
+        std::printf("%-30s failed\n", name);
+        return;
+    }
+    std::printf("%-30s %8.2f s   peak %7.1f MiB (%4.2fx text)\n", name, step->seconds,
+                step->peakMiB, step->peakMiB / textMiB);
+}
+
+void PrintGoal(const char* what, double value, double goal) {
+    std::printf("  %-44s %5.2f  (goal <= %.1f: %s)\n", what, value, goal,
+                value <= goal ? "met" : "missed");
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    int persons = 10000;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::string(argv[i]) == "--persons") {
+            persons = std::atoi(argv[i + 1]);
+        }
+    }
+    const fs::path dir = bench::MakeWorkDir();
+    const AppPaths paths(dir / "program");
+    const fs::path timing = dir / "timing";
+    const fs::path backup = dir / "backup.vqdb";
+    const fs::path report = dir / "report.vqup";
+    const fs::path text = dir / "backup.xml";
+
+    const auto filled = MeasureInChild([&] {
+        MakeProgramFolder(paths, persons);
+        return 0;
+    });
+    if (!filled) {
+        std::fprintf(stderr, "the database could not be filled\n");
+        return 1;
+    }
+    const auto opened = RunStep(paths, timing, [] {});
+    const auto backedUp =
+        RunStep(paths, timing, [&] { Require(TDataExport::Backup(dtmSQL(), backup, {})); });
+    MeasureInChild([&] {
+        std::ifstream in = OpenForReading(backup);
+        std::ofstream out(text, std::ios::binary);
+        TLZMADeCompressReader().DecompressStreamOrThrow(in, out);
+        return 0;
+    });
+    const double textMiB = static_cast<double>(fs::file_size(text)) / kMiB;
+    const bool withXz = std::system("command -v xz >/dev/null 2>&1") == 0;
+    std::optional<Measurement> xz;
+    if (withXz) {
+        xz = MeasureInChild([&] {
+            return bench::RunProgram({"xz", "--format=lzma", kXzLevel2, "-c"}, text,
+                                     dir / "backup.lzma");
+        });
+    }
+    const auto restored = RunStep(paths, timing, [&] {
+        Require(TDataRestore::RestoreBackup(dtmSQL(), backup, YesToEverything()));
+    });
+    const std::int64_t restoredPersons = Persons(paths);
+    const auto exported =
+        RunStep(paths, timing, [&] { Require(TDataExport::ExportReport(dtmSQL(), report, {})); });
+    // Receiving into a database that holds only the root: every person and organisation is new.
+    RunStep(paths, timing, [&] {
+        dtmSQL().LoadOrgSet("001.001");
+        Require(TDataInit::Initialise(dtmSQL(), YesToEverything()));
+        dtmSQL().SaveOrgSet();
+    });
+    const auto received = RunStep(paths, timing, [&] {
+        Require(TDataReceive::ReceivePackage(dtmSQL(), report, true, YesToEverything()));
+    });
+    const std::int64_t receivedPersons = Persons(paths);
+    // The same package again: every person is a duplicate, replaced by the package's.
+    const auto receivedAgain = RunStep(paths, timing, [&] {
+        Require(TDataReceive::ReceivePackage(dtmSQL(), report, true, YesToEverything()));
+    });
+
+    std::printf("%d persons (%lld restored, %lld received), backup %.1f MiB, XML text %.1f MiB\n",
+                persons, static_cast<long long>(restoredPersons),
+                static_cast<long long>(receivedPersons),
+                static_cast<double>(fs::file_size(backup)) / kMiB, textMiB);
+    Print("program folder opened only", opened, textMiB);
+    Print("backup", backedUp, textMiB);
+    if (xz) {
+        std::printf("%-30s %8.2f s   peak %7.1f MiB\n", "xz on the backup's XML text", xz->seconds,
+                    xz->peakMiB);
+    } else {
+        std::printf("xz: not found\n");
+    }
+    Print("restore", restored, textMiB);
+    Print("report export", exported, textMiB);
+    Print("receive (all new)", received, textMiB);
+    Print("receive again (all replaced)", receivedAgain, textMiB);
+    const bool complete = backedUp && restored && received && receivedAgain;
+    if (complete) {
+        std::printf("goals:\n");
+        if (xz) {
+            PrintGoal("backup time / xz time", backedUp->seconds / xz->seconds, 1.3);
+        }
+        PrintGoal("restore time / backup time", restored->seconds / backedUp->seconds, 1.5);
+        PrintGoal("receive time / backup time", received->seconds / backedUp->seconds, 1.5);
+        PrintGoal("receive again time / backup time", receivedAgain->seconds / backedUp->seconds,
+                  1.5);
+        for (const auto& [name, step] : {std::pair{"backup", backedUp},
+                                         {"restore", restored},
+                                         {"receive", received},
+                                         {"receive again", receivedAgain}}) {
+            PrintGoal((std::string(name) + " peak memory / XML text").c_str(),
+                      step->peakMiB / textMiB, 3.0);
+        }
+    }
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+    return complete ? 0 : 1;
+}

@@ -1,0 +1,18 @@
+// The common frame of the exchange commands.
+#include "cli/exchangecommand.h"
+
+#include "cli/programmodel.h"
+
+namespace osmir::cli {
+
+int RunExchange(CommandContext& context, Arguments& arguments, ExchangeCommandLine line,
+                const ExchangeRun& run) {
+    const bool yes = line.asks && arguments.TakeFlag("--yes");
+    const std::size_t files = line.takesFile ? 1 : 0;
+    const std::vector<std::string> positionals = arguments.Positionals(files, files);
+    OpenProgramModel(context.paths);
+    ExchangeConsole console(context, yes);
+    return console.Finish(run(line.takesFile ? positionals.front() : std::string(), console));
+}
+
+} // namespace osmir::cli

@@ -1,0 +1,77 @@
+// The command line's side of an exchange operation.
+#include "cli/exchangeconsole.h"
+
+#include "cli/codetreeprinter.h"
+#include "model/nodeinfos.h"
+#include "model/treenodetext.h"
+
+#include <unistd.h>
+
+#include <iostream>
+
+namespace osmir::cli {
+
+ExchangeConsole::ExchangeConsole(CommandContext& context, bool yes)
+    : context_(context), yes_(yes),
+      showProgress_(&context.err == &std::cerr && isatty(STDERR_FILENO) == 1) {
+    callbacks_.Ask = [this](const TQuestion& question) { return Answer(question.Text); };
+    callbacks_.Compare = [this](const TTreeComparison& comparison) {
+        return ShowComparison(comparison);
+    };
+    if (showProgress_) {
+        callbacks_.Progress = [this](int done, int total) { ShowProgress(done, total); };
+    }
+}
+
+bool ExchangeConsole::Answer(const std::string& text) {
+    if (!yes_ && !refused_) {
+        refused_ = true;
+        refusedText_ = text;
+    }
+    return yes_;
+}
+
+bool ExchangeConsole::ShowComparison(const TTreeComparison& comparison) {
+    std::ostream& out = context_.out;
+    out << "数据包中机构树\n";
+    PrintCodeTree(out, comparison.PackageTree, [](const TNodeInfos& node) {
+        return std::string(node.GetCode()) + ' ' + TreeNodeText(node, true);
+    });
+    out << comparison.Explanation() << '\n';
+    if (comparison.HasUnmergeable) {
+        return false;
+    }
+    return Answer({}); // the explanation above is the question
+}
+
+void ExchangeConsole::ShowProgress(int done, int total) {
+    context_.err << '\r' << done << '/' << total << std::flush;
+    progressShown_ = true;
+}
+
+void ExchangeConsole::EndProgressLine() {
+    if (progressShown_) {
+        context_.err << '\n';
+        progressShown_ = false;
+    }
+}
+
+int ExchangeConsole::Finish(const TExchangeResult& result) {
+    EndProgressLine();
+    if (!result.Message.empty()) {
+        context_.err << result.Message << '\n';
+    }
+    if (refused_ && !result.Succeeded()) {
+        if (!refusedText_.empty()) {
+            context_.err << refusedText_ << '\n';
+        }
+        context_.err << "not confirmed: run again with --yes to answer Yes\n";
+    }
+    return result.Succeeded() ? 0 : 1;
+}
+
+int ExchangeConsole::Refuse(const std::string& message) {
+    return Finish(TExchangeResult::Failure(message));
+}
+
+} // namespace osmir::cli

@@ -1,0 +1,45 @@
+// The command line's side of an exchange operation: a question is answered Yes with --yes and
+// refused otherwise, its text printed; the organisation comparison is printed as the package
+// tree with the state of each node and the explanation; progress goes to standard error when
+// that is a terminal; the operation's message goes to standard error, and the exit status is 0
+// only on success.
+#pragma once
+
+#include "cli/command.h"
+#include "exchange/exchangecallbacks.h"
+#include "exchange/exchangeresult.h"
+
+#include <string>
+
+namespace osmir::cli {
+
+class ExchangeConsole {
+public:
+    ExchangeConsole(CommandContext& context, bool yes);
+    ExchangeConsole(const ExchangeConsole&) = delete;
+    ExchangeConsole& operator=(const ExchangeConsole&) = delete;
+
+    const TExchangeCallbacks& Callbacks() const { return callbacks_; }
+
+    // Reports how the operation ended; the exit status.
+    int Finish(const TExchangeResult& result);
+    // Reports a refusal before the operation ran; the exit status.
+    int Refuse(const std::string& message);
+
+private:
+    // Yes with --yes; otherwise No, and the first refused text is kept to be printed.
+    bool Answer(const std::string& text);
+    bool ShowComparison(const TTreeComparison& comparison);
+    void ShowProgress(int done, int total);
+    void EndProgressLine();
+
+    CommandContext& context_;
+    bool yes_;
+    bool showProgress_;
+    bool progressShown_ = false;
+    bool refused_ = false;
+    std::string refusedText_; // the question that --yes would have answered
+    TExchangeCallbacks callbacks_;
+};
+
+} // namespace osmir::cli

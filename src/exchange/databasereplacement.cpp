@@ -1,0 +1,23 @@
+// Replacing every organisation and person of the database as one unit.
+#include "exchange/databasereplacement.h"
+
+#include "store/dtmsql.h"
+
+#include <exception>
+
+namespace osmir {
+
+TDatabaseReplacement::TDatabaseReplacement(TdtmSQL& dataModule)
+    : dataModule_(dataModule), transaction_(dataModule.Database()) {
+    dataModule_.ClearAllRows();
+}
+
+void TDatabaseReplacement::Commit() {
+    transaction_.Commit();
+    try {
+        dataModule_.Compact();
+    } catch (const std::exception&) { // NOLINT(bugprone-empty-catch)
+    }
+}
+
+} // namespace osmir

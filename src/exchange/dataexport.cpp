@@ -1,0 +1,91 @@
+// The report export and the backup.
+#include "exchange/dataexport.h"
+
+#include "exchange/exchangeprogress.h"
+#include "exchange/packagecontent.h"
+#include "exchange/personsrelease.h"
+#include "model/currentpsnstru.h"
+#include "model/importmodescope.h"
+#include "model/opencodestru.h"
+#include "store/dtmsql.h"
+
+#include <exception>
+#include <vector>
+
+namespace osmir {
+
+namespace {
+
+// Shares of the work, as measured on large packages: compressing the text is most of it.
+constexpr double kReadShare = 0.15;
+constexpr double kSaveShare = 0.85;
+
+} // namespace
+
+TExchangeResult TDataExport::ExportReport(TdtmSQL& dataModule, const std::filesystem::path& file,
+                                          const TExchangeCallbacks& callbacks) {
+    const TOpenCodeTable* orgs = CodeTables().GetTable(TOpenCodeStru::kOrgTableName, "1", false);
+    if (orgs == nullptr || orgs->RootNode() == nullptr) {
+        return TExchangeResult::Failure("当前数据库中尚未建立机构,无法上报！");
+    }
+    try {
+        const ImportModeScope importMode;
+        WritePackage(dataModule, file, "U", callbacks);
+    } catch (const std::exception&) {
+        return TExchangeResult::Failure("上报文件生成失败！");
+    }
+    return TExchangeResult::Success("上报文件生成成功！");
+}
+
+TExchangeResult TDataExport::Backup(TdtmSQL& dataModule, const std::filesystem::path& file,
+                                    const TExchangeCallbacks& callbacks) {
+    try {
+        WritePackage(dataModule, file, "B", callbacks);
+    } catch (const std::exception&) {
+        return TExchangeResult::Failure("备份文件生成失败！");
+    }
+    return TExchangeResult::Success("备份文件生成成功！");
+}
+
+// The sets are read and written one at a time, the base record first, so that only one set's
+// rows are held beside the document at any moment.
+void TDataExport::WritePackage(TdtmSQL& dataModule, const std::filesystem::path& file,
+                               std::string_view fileType, const TExchangeCallbacks& callbacks) {
+    TPsnStru& document = CurrentPsnStru();
+    const TPersonsRelease release(document);
+    TPackageContent::EmptyDataSection(document);
+    TExchangeProgress progress(callbacks.Progress);
+    progress.BeginStage(kReadShare);
+    dataModule.ReadHeaderInfo();
+
+    std::vector<TCommonStru*> sets;
+    TCommonStru* base = document.FindSet("A01");
+    if (base != nullptr) {
+        sets.push_back(base);
+    } else {
+        progress.SetTotal(0);
+    }
+    for (int i = 0; i < document.SetCount(); ++i) {
+        if (TCommonStru& set = document.GetSet(i); set.SetCode() != "A01") {
+            sets.push_back(&set);
+        }
+    }
+    for (std::size_t i = 0; i < sets.size(); ++i) {
+        dataModule.LoadSetRows("", *sets[i]);
+        if (sets[i] == base) {
+            progress.SetTotal(base->RowCount());
+        }
+        sets[i]->StoreRows("");
+        sets[i]->ClearData(true);
+        progress.Advance(static_cast<double>(i + 1) / static_cast<double>(sets.size()));
+    }
+    if (TCommonStru* orgs = document.OrgSet()) {
+        dataModule.LoadOrgSet("");
+        orgs->StoreRows("");
+    }
+    progress.BeginStage(kSaveShare);
+    document.SaveToFile(file, fileType, true, progress.FileProgress());
+    progress.Finish();
+}
+
+} // namespace osmir

@@ -1,0 +1,34 @@
+// The report export and the backup: every organisation and every person of the database, photos
+// included, into a compressed package file: a report package ("U") for a higher office, or a
+// backup package ("B") for a later restore.
+#pragma once
+
+#include "exchange/exchangecallbacks.h"
+#include "exchange/exchangeresult.h"
+
+#include <filesystem>
+#include <string_view>
+
+namespace osmir {
+
+class TdtmSQL;
+class TPsnStru;
+
+class TDataExport {
+public:
+    TDataExport() = delete;
+
+    // Refused while the database has no root organisation. Works in the import document.
+    static TExchangeResult ExportReport(TdtmSQL& dataModule, const std::filesystem::path& file,
+                                        const TExchangeCallbacks& callbacks);
+    // Works in the working document: its organisation set holds every organisation afterwards,
+    // so an editor that shows one has to load it again.
+    static TExchangeResult Backup(TdtmSQL& dataModule, const std::filesystem::path& file,
+                                  const TExchangeCallbacks& callbacks);
+
+private:
+    static void WritePackage(TdtmSQL& dataModule, const std::filesystem::path& file,
+                             std::string_view fileType, const TExchangeCallbacks& callbacks);
+};
+
+} // namespace osmir

@@ -1,0 +1,99 @@
+// The restore.
+#include "exchange/datarestore.h"
+
+#include "exchange/databasereplacement.h"
+#include "exchange/exchangeprogress.h"
+#include "exchange/orgtablesrefresh.h"
+#include "exchange/personkeycheck.h"
+#include "exchange/personsrelease.h"
+#include "exchange/receivedpackage.h"
+#include "model/importmodescope.h"
+#include "model/psnstru.h"
+#include "store/dtmsql.h"
+
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+namespace osmir {
+
+namespace {
+
+// Shares of the work: reading the file, the rows into the database, compaction.
+constexpr double kLoadShare = 0.3;
+constexpr double kInsertShare = 0.6;
+constexpr double kCompactShare = 0.1;
+
+// A person key names the person's photo file later: a package with one that is not in the
+// identifier form is refused as a whole, as this program never writes such a key.
+void RequireSafePersonKeys(const TCommonStru& set) {
+    if (const auto key = TPersonKeyCheck::FindMalformed(set)) {
+        throw std::runtime_error("人员标识格式不正确: \"" + *key + "\"");
+    }
+}
+
+} // namespace
+
+TQuestion TDataRestore::RestoreQuestion(int persons) {
+    return {"提示", "信息恢复将会清除系统中的机构和人员信息，为防止数据丢失，建议先进行信息备份。"
+                    "当前数据包中有" +
+                        std::to_string(persons) + "位人员，您确定要恢复数据吗？"};
+}
+
+TExchangeResult TDataRestore::RestoreBackup(TdtmSQL& dataModule, const std::filesystem::path& file,
+                                            const TExchangeCallbacks& callbacks) {
+    TExchangeResult result = TExchangeResult::Failure({});
+    {
+        const ImportModeScope importMode;
+        result = ReadAndApply(dataModule, file, callbacks);
+    }
+    if (result.Succeeded()) {
+        RebuildOrgTables({"2", "1", "3"});
+    }
+    dataModule.ReadHeaderInfo();
+    return result;
+}
+
+TExchangeResult TDataRestore::ReadAndApply(TdtmSQL& dataModule, const std::filesystem::path& file,
+                                           const TExchangeCallbacks& callbacks) {
+    TExchangeProgress progress(callbacks.Progress);
+    try {
+        progress.BeginStage(kLoadShare);
+        TPsnStru& package = TReceivedPackage::Load(file, progress.FileProgress());
+        const TPersonsRelease release(package);
+        if (package.GetFileType() != "B") {
+            return TExchangeResult::Failure("当前数据包格式不对，请选择正确的数据包（*.vqdb）！");
+        }
+        const int persons = TReceivedPackage::PersonCount(package);
+        if (!callbacks.Confirm(RestoreQuestion(persons))) {
+            return TExchangeResult::Cancel();
+        }
+        progress.SetTotal(persons);
+        progress.BeginStage(kInsertShare);
+        {
+            TDatabaseReplacement replacement(dataModule);
+            // One set at a time: only one set's rows are held beside the document.
+            for (int i = 0; i < package.SetCount(); ++i) {
+                TCommonStru& set = package.GetSet(i);
+                set.LoadRows("");
+                RequireSafePersonKeys(set);
+                dataModule.SaveSet(set);
+                set.ClearData(true);
+                progress.Advance(static_cast<double>(i + 1) / (package.SetCount() + 1));
+            }
+            if (TCommonStru* orgs = package.OrgSet()) {
+                orgs->LoadRows("");
+                dataModule.SaveSet(*orgs);
+                orgs->ClearData(true);
+            }
+            progress.BeginStage(kCompactShare);
+            replacement.Commit();
+        }
+        progress.Finish();
+    } catch (const std::exception&) {
+        return TExchangeResult::Failure("文件类型有问题，无法接收！");
+    }
+    return TExchangeResult::Success("信息恢复成功！");
+}
+
+} // namespace osmir

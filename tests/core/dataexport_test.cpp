@@ -1,0 +1,168 @@
+// Report export, backup and initialisation on a real database: what the package holds, what
+// the file header says, photos byte for byte, and what is kept by an initialisation.
+#include "exchange/dataexport.h"
+#include "exchange/datainit.h"
+#include "exchangefixture.h"
+#include "model/currentpsnstru.h"
+#include "model/importmodescope.h"
+#include "model/opencodestru.h"
+#include "model/packagefile.h"
+#include "model/psnstru.h"
+#include "store/dtmsql.h"
+
+#include <gtest/gtest.h>
+
+namespace osmir {
+namespace {
+
+using test::OrgRows;
+
+const OrgRows kOrgs = {{"001.001", "", "省局", "R1", "1"},
+                       {"001.001.001", "001.001", "办公室", "", "2"}};
+
+std::string AllByteValues() {
+    std::string bytes;
+    for (int i = 0; i < 256; ++i) {
+        bytes += static_cast<char>(i);
+    }
+    return bytes + std::string(3000, '\xD8');
+}
+
+class DataExport : public test::ExchangeTest {
+protected:
+    void Fill() {
+        AddOrgs(kOrgs);
+        AddPerson({test::NewKey(), "张三", "110101198001010011", "001.001", photo});
+        AddPerson({test::NewKey(), "李四", "110101198001010022", "001.001.001"});
+        Database().Execute("update user_log set LINKPERSON = '1', LINKTEL = '010-1234'");
+    }
+
+    TPsnStru& Load(const std::filesystem::path& file) {
+        package.LoadFromFile(file, true);
+        for (int i = 0; i < package.SetCount(); ++i) {
+            package.GetSet(i).LoadRows("");
+        }
+        package.OrgSet()->LoadRows("");
+        return package;
+    }
+
+    const std::string photo = AllByteValues();
+    TPsnStru package;
+};
+
+TEST_F(DataExport, ReportAndBackupHoldTheHeaderEverySetAndThePhotos) {
+    Fill();
+    struct Case {
+        const char* type;
+        TExchangeResult (*run)(TdtmSQL&, const std::filesystem::path&, const TExchangeCallbacks&);
+        const char* message;
+    };
+    for (const Case& c : {Case{"U", &TDataExport::ExportReport, "上报文件生成成功！"},
+                          Case{"B", &TDataExport::Backup, "备份文件生成成功！"}}) {
+        SCOPED_TRACE(c.type);
+        const auto file = dir / (std::string("package.") + c.type);
+        const TExchangeResult result = c.run(Module(), file, answers.Callbacks());
+        EXPECT_TRUE(result.Succeeded());
+        EXPECT_EQ(result.Message, c.message);
+        EXPECT_FALSE(ImportMode());
+
+        Load(file);
+        EXPECT_EQ(package.GetFileType(), c.type);
+        EXPECT_EQ(package.GetLinkPsn(), "1");
+        EXPECT_EQ(package.GetLinkTel(), "010-1234");
+        EXPECT_EQ(package.GetB0111(), "001.001");
+        EXPECT_EQ(package.GetOrgName(), "省局");
+        EXPECT_EQ(package.GetOrgId(), "R1");
+        EXPECT_EQ(package.GetB0194(), "1");
+        for (int i = 0; i < package.SetCount(); ++i) {
+            TCommonStru& set = package.GetSet(i);
+            EXPECT_EQ(set.RowCount(), Count(set.SetCode())) << set.SetCode();
+        }
+        EXPECT_EQ(package.OrgSet()->RowCount(), 2);
+        TCommonStru& photos = *package.FindSet("A57");
+        ASSERT_EQ(photos.RowCount(), 1);
+        photos.First();
+        EXPECT_EQ(photos.FieldByName("A5701").GetValue(), photo);
+        ASSERT_FALSE(answers.progress.empty());
+        EXPECT_EQ(answers.progress.back(), std::make_pair(2, 2));
+        answers.progress.clear();
+    }
+}
+
+TEST_F(DataExport, TwoBackupsInARowHoldTheSame) {
+    Fill();
+    ASSERT_TRUE(TDataExport::Backup(Module(), dir / "1.vqdb", {}).Succeeded());
+    ASSERT_TRUE(TDataExport::Backup(Module(), dir / "2.vqdb", {}).Succeeded());
+    EXPECT_EQ(PackageFile::ReadText(dir / "1.vqdb", true),
+              PackageFile::ReadText(dir / "2.vqdb", true));
+}
+
+TEST_F(DataExport, AReportAfterAReceivedPackageHoldsNothingOfThatPackage) {
+    Fill();
+    {
+        const ImportModeScope importMode;
+        CurrentPsnStru().DataSectionForWriting().append_child("rs:Table").append_attribute("id") =
+            "X99";
+    }
+    ASSERT_TRUE(TDataExport::ExportReport(Module(), dir / "r.vqup", {}).Succeeded());
+    EXPECT_EQ(PackageFile::ReadText(dir / "r.vqup", true).find("X99"), std::string::npos);
+}
+
+TEST_F(DataExport, OrganisationsWithoutPersonsGiveEmptyPersonTables) {
+    AddOrgs(kOrgs);
+    ASSERT_TRUE(TDataExport::ExportReport(Module(), dir / "r.vqup", {}).Succeeded());
+    Load(dir / "r.vqup");
+    EXPECT_EQ(package.OrgSet()->RowCount(), 2);
+    for (int i = 0; i < package.SetCount(); ++i) {
+        EXPECT_EQ(package.GetSet(i).RowCount(), 0);
+    }
+}
+
+TEST_F(DataExport, AReportNeedsARootOrganisationAndFailuresSaySo) {
+    EXPECT_EQ(TDataExport::ExportReport(Module(), dir / "r.vqup", {}).Message,
+              "当前数据库中尚未建立机构,无法上报！");
+    EXPECT_FALSE(std::filesystem::exists(dir / "r.vqup"));
+
+    AddOrgs(kOrgs);
+    CodeTables().GetTable("B01", "1", true); // as the organisation editor does after a change
+    const auto unwritable = dir / "missing" / "r.vqup";
+    EXPECT_EQ(TDataExport::ExportReport(Module(), unwritable, {}).Message, "上报文件生成失败！");
+    EXPECT_FALSE(ImportMode());
+    EXPECT_EQ(TDataExport::Backup(Module(), unwritable, {}).Message, "备份文件生成失败！");
+}
+
+TEST_F(DataExport, InitialisingTwiceEmptiesTheDataAndKeepsThePassword) {
+    Fill();
+    for (int round = 0; round < 2; ++round) {
+        answers.questions.clear();
+        const TExchangeResult result = TDataInit::Initialise(Module(), answers.Callbacks());
+        EXPECT_EQ(result.Message, "系统初始化成功！");
+        ASSERT_EQ(answers.questions.size(), 2u);
+        EXPECT_EQ(answers.questions[0].Caption, "提示");
+        EXPECT_EQ(answers.questions[1].Caption, "警告");
+        EXPECT_EQ(answers.questions[1].Text, "是否确认进行系统初始化操作？");
+    }
+    for (const char* table : {"A01", "A02", "A57", "B01"}) {
+        EXPECT_EQ(Count(table), 0) << table;
+    }
+    EXPECT_EQ(Count("user_log"), 1);
+    EXPECT_EQ(Column("user_log", "LINKPERSON"), std::vector<std::string>{"0"});
+    EXPECT_TRUE(Module().CheckPassword(test::ScratchDatabase::kAdminPassword));
+}
+
+TEST_F(DataExport, AnyNoStopsTheInitialisation) {
+    Fill();
+    const std::string before = Dump();
+    int asked = 0;
+    for (int no : {0, 1}) {
+        TExchangeCallbacks callbacks;
+        asked = 0;
+        callbacks.Ask = [&](const TQuestion&) { return asked++ != no; };
+        EXPECT_EQ(TDataInit::Initialise(Module(), callbacks).Status, TExchangeStatus::Cancelled);
+        EXPECT_EQ(asked, no + 1);
+        EXPECT_EQ(Dump(), before);
+    }
+}
+
+} // namespace
+} // namespace osmir

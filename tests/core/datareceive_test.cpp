@@ -1,0 +1,218 @@
+// Receiving report packages on a real database: new organisations under new codes, refusals
+// that leave the database as it was, duplicates replaced or skipped, fresh person keys, and a
+// failure inside the transaction rolled back.
+#include "exchange/datareceive.h"
+#include "exchange/personkeycheck.h"
+#include "exchangefixture.h"
+#include "model/currentpsnstru.h"
+#include "model/opencodestru.h"
+#include "packagefixture.h"
+#include "store/dtmsql.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace osmir {
+namespace {
+
+using test::OrgRows;
+using test::PersonRows;
+
+const OrgRows kDatabaseOrgs = {{"001.001", "", "省局", "R1", "1"},
+                               {"001.001.001", "001.001", "办公室", "", "2"},
+                               {"001.001.002", "001.001", "一处", "", "2"}};
+
+class DataReceive : public test::ExchangeTest {
+protected:
+    DataReceive() {
+        AddOrgs(kDatabaseOrgs);
+        CodeTables().GetTable("B01", "1", true);
+    }
+
+    TExchangeResult Receive(const std::filesystem::path& file, bool overwrite = true) {
+        return TDataReceive::ReceivePackage(Module(), file, overwrite, answers.Callbacks());
+    }
+
+    // The organisation codes of the database with their parents and names, in code order.
+    std::vector<std::string> Orgs() {
+        std::vector<std::string> orgs;
+        Database().QueryColumn("select B0111 || ' ' || B0121 || ' ' || B0101 from B01 "
+                               "order by B0111",
+                               orgs);
+        return orgs;
+    }
+
+    // The organisation of each post of the person named so.
+    std::string PostOf(const std::string& name) {
+        Database().SetTextParam(":A0101", name);
+        return Database().QueryText("select A0201 from A02 join A01 using (A0000) "
+                                    "where A0101 = :A0101");
+    }
+};
+
+const PersonRows kPackagePersons = {
+    {test::NewKey(), "张三", "110101198001010011", "001.001.005.001", "\xFF\xD8photo"},
+    {test::NewKey(), "李四", "110101198001010022", "001.001.001"},
+};
+
+TEST_F(DataReceive, NewOrganisationsFollowTheLastSiblingAndPostsMoveWithThem) {
+    const auto file = WritePackage("new.vqup", "U",
+                                   {{"001.001", "", "省局", "R1", "1"},
+                                    {"001.001.001", "001.001", "办公室", "", "2"},
+                                    {"001.001.005", "001.001", "二处", "", "2"},
+                                    {"001.001.005.001", "001.001.005", "二处一科", "", "2"},
+                                    {"001.001.005.002", "001.001.005", "二处二科", "", "2"},
+                                    {"001.001.007", "001.001", "三处", "", "2"}},
+                                   kPackagePersons);
+    const TExchangeResult result = Receive(file);
+    EXPECT_EQ(result.Message, "信息接收成功！");
+    EXPECT_EQ(answers.comparisons, std::vector<bool>{false});
+    EXPECT_EQ(answers.packageTree,
+              (std::vector<std::string>{"省局", "  办公室", "  二处【新增机构】",
+                                        "    二处一科【新增机构】", "    二处二科【新增机构】",
+                                        "  三处【新增机构】"}));
+    ASSERT_EQ(answers.questions.size(), 1u);
+    EXPECT_EQ(answers.questions[0].Text, "上报文件中有2位人员，您确定要接收数据吗？");
+
+    EXPECT_EQ(Orgs(), (std::vector<std::string>{
+                          "001.001  省局", "001.001.001 001.001 办公室", "001.001.002 001.001 一处",
+                          "001.001.003 001.001 二处", "001.001.003.001 001.001.003 二处一科",
+                          "001.001.003.002 001.001.003 二处二科", "001.001.004 001.001 三处"}));
+    EXPECT_EQ(PostOf("张三"), "001.001.003.001");
+    EXPECT_EQ(PostOf("李四"), "001.001.001");
+    for (const std::string& key : Column("A01", "A0000")) {
+        EXPECT_TRUE(TPersonKeyCheck::IsWellFormed(key));
+        EXPECT_NE(key, kPackagePersons[0].key);
+        EXPECT_NE(key, kPackagePersons[1].key);
+    }
+    EXPECT_EQ(Column("A57", "A5701"), std::vector<std::string>{"\xFF\xD8photo"});
+    EXPECT_NE(CodeTables().GetTable("B01", "1", false)->FindNode("001.001.004"), nullptr)
+        << "the organisation tables were rebuilt";
+    EXPECT_FALSE(ImportMode());
+}
+
+TEST_F(DataReceive, RefusalsLeaveTheDatabaseAsItWas) {
+    struct Case {
+        const char* what;
+        OrgRows orgs;
+        const char* type;
+        const char* message;
+        std::vector<bool> comparisons;
+    };
+    const std::vector<Case> cases = {
+        {"another root name",
+         {{"001.001", "", "市局", "R1", "1"}},
+         "U",
+         "当前数据包根单位与库内不一致，无法接收！",
+         {}},
+        {"another root unit code",
+         {{"001.001", "", "省局", "R2", "1"}},
+         "U",
+         "当前数据包根单位与库内不一致，无法接收！",
+         {}},
+        {"unmergeable",
+         {{"001.001", "", "省局", "R1", "1"}, {"001.001.002", "001.001", "一处", "", "1"}},
+         "U",
+         "",
+         {true}},
+        {"backup package",
+         {{"001.001", "", "省局", "R1", "1"}},
+         "B",
+         "当前数据包格式不对，请选择正确的数据包（*.vqup）！",
+         {}},
+    };
+    const std::string before = Dump();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        answers.comparisons.clear();
+        answers.questions.clear();
+        const TExchangeResult result =
+            Receive(WritePackage("p.vqup", c.type, c.orgs, kPackagePersons));
+        EXPECT_EQ(result.Status, TExchangeStatus::Failed);
+        EXPECT_EQ(result.Message, c.message);
+        EXPECT_EQ(answers.comparisons, c.comparisons);
+        EXPECT_TRUE(answers.questions.empty());
+        EXPECT_EQ(Dump(), before);
+        EXPECT_FALSE(ImportMode());
+    }
+    if (!answers.packageTree.empty()) {
+        EXPECT_EQ(answers.packageTree[1], "  一处【无法合并】");
+    }
+}
+
+TEST_F(DataReceive, CancellingTheComparisonOrTheQuestionChangesNothing) {
+    const auto file = WritePackage(
+        "p.vqup", "U",
+        {{"001.001", "", "省局", "R1", "1"}, {"001.001.009", "001.001", "新处", "", "2"}},
+        kPackagePersons);
+    const std::string before = Dump();
+    answers.goOn = false;
+    EXPECT_EQ(Receive(file).Status, TExchangeStatus::Cancelled);
+    EXPECT_TRUE(answers.questions.empty());
+    answers.goOn = true;
+    answers.yes = false;
+    EXPECT_EQ(Receive(file).Status, TExchangeStatus::Cancelled);
+    EXPECT_EQ(Dump(), before);
+}
+
+TEST_F(DataReceive, ADatabaseWithoutOrganisationsCannotReceive) {
+    Database().Execute("delete from B01");
+    CodeTables().GetTable("B01", "1", true);
+    EXPECT_EQ(Receive(WritePackage("p.vqup", "U", kDatabaseOrgs)).Message,
+              "请先创建根机构再接收信息上报数据包！");
+}
+
+TEST_F(DataReceive, TheSamePackageTwiceReplacesOrSkipsItsPersons) {
+    const auto file = WritePackage("p.vqup", "U", kDatabaseOrgs, kPackagePersons);
+    for (const bool overwrite : {true, false}) {
+        SCOPED_TRACE(overwrite ? "overwrite" : "keep");
+        ASSERT_TRUE(Receive(file, overwrite).Succeeded());
+        const std::vector<std::string> first = Column("A01", "A0000");
+        ASSERT_TRUE(Receive(file, overwrite).Succeeded());
+        const std::vector<std::string> second = Column("A01", "A0000");
+        EXPECT_EQ(Count("A01"), 2);
+        EXPECT_EQ(Count("A02"), 2);
+        EXPECT_EQ(Count("A57"), 1);
+        EXPECT_EQ(second == first, !overwrite) << "replaced persons get fresh keys";
+        EXPECT_TRUE(answers.comparisons.empty()) << "every organisation matched";
+        Database().Execute("delete from A01");
+        Database().Execute("delete from A02");
+        Database().Execute("delete from A57");
+    }
+}
+
+TEST_F(DataReceive, MalformedPersonKeysAreReplacedByFreshOnes) {
+    Receive(WritePackage("p.vqup", "U", kDatabaseOrgs,
+                         {{"../../x", "张三", "1", "001.001"}, {"", "李四", "2", "001.001"}}));
+    const std::vector<std::string> keys = Column("A01", "A0000");
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_TRUE(std::all_of(keys.begin(), keys.end(), TPersonKeyCheck::IsWellFormed));
+    EXPECT_EQ(Column("A02", "A0000"), keys);
+}
+
+TEST_F(DataReceive, AFailureInsideTheTransactionRollsEverythingBack) {
+    const auto file = WritePackage(
+        "p.vqup", "U",
+        {{"001.001", "", "省局", "R1", "1"}, {"001.001.009", "001.001", "新处", "", "2"}},
+        kPackagePersons);
+    Database().Execute("create trigger refuse_photos before insert on A57 "
+                       "begin select raise(abort, 'no photos'); end");
+    const std::string before = Dump();
+    EXPECT_EQ(Receive(file).Message, "文件类型有问题，无法接收！");
+    EXPECT_EQ(Dump(), before);
+}
+
+TEST(ReceiveDialogChecks, TheExtensionIsExactlyVqupAndTheFileMustExist) {
+    const test::TempDir dir;
+    test::WriteBytes(dir / "a.vqup", "x");
+    EXPECT_EQ(TDataReceive::CheckChosenFile(dir / "a.vqup"), std::nullopt);
+    for (const char* name : {"a.VQUP", "a.vqdb", "a"}) {
+        EXPECT_EQ(TDataReceive::CheckChosenFile(dir / name), "所选文件类型不正确！") << name;
+    }
+    EXPECT_EQ(TDataReceive::CheckPath(dir / "a.vqup"), std::nullopt);
+    EXPECT_EQ(TDataReceive::CheckPath(dir / "b.vqup"), "文件路径不正确，请重新选择!");
+}
+
+} // namespace
+} // namespace osmir

@@ -1,0 +1,150 @@
+// Databases and packages for the exchange tests.
+#include "exchangefixture.h"
+
+#include "model/commonstru.h"
+#include "model/currentpsnstru.h"
+#include "model/opencodestru.h"
+#include "model/orgcodetable.h"
+#include "model/psnstru.h"
+#include "model/treenodetext.h"
+#include "store/sqlitetable.h"
+#include "store/stringhelper.h"
+
+#include <algorithm>
+
+namespace osmir::test {
+
+namespace {
+
+void AddRow(TCommonStru& set, const TRowValues& values) {
+    set.Append();
+    for (const auto& [field, value] : values) {
+        set.FieldByName(field).SetValue(value);
+    }
+    set.PostRow();
+}
+
+TRowValues OrgValues(const OrgRow& org) {
+    return {{"B0111", org.code},     {"B0121", org.parent}, {"B0101", org.name},
+            {"B0114", org.unitCode}, {"B0194", org.type},   {"SORTID", "1"}};
+}
+
+void CollectTree(const TNodeInfos& node, int depth, std::vector<std::string>& lines) {
+    lines.push_back(std::string(2 * static_cast<std::size_t>(depth), ' ') +
+                    TreeNodeText(node, false));
+    for (const TNodeInfos* child = node.FirstChild(); child; child = child->NextSibling()) {
+        CollectTree(*child, depth + 1, lines);
+    }
+}
+
+} // namespace
+
+std::string NewKey() {
+    return TStringHelper::NewId();
+}
+
+TExchangeCallbacks ScriptedAnswers::Callbacks() {
+    TExchangeCallbacks callbacks;
+    callbacks.Ask = [this](const TQuestion& question) {
+        questions.push_back(question);
+        return yes;
+    };
+    callbacks.Compare = [this](const TTreeComparison& comparison) {
+        comparisons.push_back(comparison.HasUnmergeable);
+        packageTree.clear();
+        for (const TNodeInfos* root : comparison.PackageTree.Roots()) {
+            CollectTree(*root, 0, packageTree);
+        }
+        return goOn;
+    };
+    callbacks.Progress = [this](int done, int total) { progress.emplace_back(done, total); };
+    return callbacks;
+}
+
+ExchangeTest::ExchangeTest() {
+    InitCodeTables(AppPaths(BuiltProgramDir()).CodeTableFile());
+    InstallOrgCodeTable(CodeTables(), db.Module());
+}
+
+ExchangeTest::~ExchangeTest() {
+    // The code tables must not outlive the data module they read.
+    InitCodeTables(dir / "no-code-tables.db");
+    SetImportMode(false);
+}
+
+void ExchangeTest::AddOrgs(const OrgRows& orgs) {
+    for (const OrgRow& org : orgs) {
+        InsertRow(Database(), "B01", OrgValues(org));
+    }
+}
+
+void ExchangeTest::AddPerson(const PersonRow& person) {
+    InsertRow(Database(), "A01",
+              {{"A0000", person.key}, {"A0101", person.name}, {"A0184", person.idCard}});
+    InsertRow(Database(), "A02",
+              {{"A0200", NewKey()}, {"A0000", person.key}, {"A0201", person.orgCode}});
+    if (!person.photo.empty()) {
+        Database().SetTextParam(":A0000", person.key);
+        Database().SetRawParam(":A5701", person.photo);
+        Database().Execute("insert into A57 (A0000, A5701) values (:A0000, :A5701)");
+    }
+}
+
+std::string ExchangeTest::Dump() {
+    std::vector<std::string> tables;
+    Database().QueryColumn("select name from sqlite_master where type = 'table' order by name",
+                           tables);
+    std::string dump;
+    for (const std::string& table : tables) {
+        const auto rows = Database().Query("select * from \"" + table + "\"");
+        std::vector<std::string> lines;
+        for (; !rows->Eof(); rows->MoveNext()) {
+            std::string line;
+            for (int c = 0; c < rows->ColumnCount(); ++c) {
+                line += rows->ColumnName(c) + "=" + rows->RawText(c) + "|";
+            }
+            lines.push_back(line);
+        }
+        std::sort(lines.begin(), lines.end());
+        dump += "[" + table + "]\n";
+        for (const std::string& line : lines) {
+            dump += line + "\n";
+        }
+    }
+    return dump;
+}
+
+std::vector<std::string> ExchangeTest::Column(std::string_view table, std::string_view column) {
+    std::vector<std::string> values;
+    Database().QueryColumn("select " + std::string(column) + " from " + std::string(table) +
+                               " order by rowid",
+                           values);
+    return values;
+}
+
+std::filesystem::path ExchangeTest::WritePackage(const std::string& name, const std::string& type,
+                                                 const OrgRows& orgs, const PersonRows& persons) {
+    TPsnStru package;
+    package.LoadFromFile(AppPaths(BuiltProgramDir()).FieldDefinitionsFile(), false);
+    for (const OrgRow& org : orgs) {
+        AddRow(*package.OrgSet(), OrgValues(org));
+    }
+    for (const PersonRow& person : persons) {
+        AddRow(*package.FindSet("A01"),
+               {{"A0000", person.key}, {"A0101", person.name}, {"A0184", person.idCard}});
+        AddRow(*package.FindSet("A02"),
+               {{"A0200", NewKey()}, {"A0000", person.key}, {"A0201", person.orgCode}});
+        if (!person.photo.empty()) {
+            AddRow(*package.FindSet("A57"), {{"A0000", person.key}, {"A5701", person.photo}});
+        }
+    }
+    for (int i = 0; i < package.SetCount(); ++i) {
+        package.GetSet(i).StoreRows("");
+    }
+    package.OrgSet()->StoreRows("");
+    const std::filesystem::path file = dir / name;
+    package.SaveToFile(file, type, true);
+    return file;
+}
+
+} // namespace osmir::test
