@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <random>
@@ -149,9 +148,9 @@ private:
         const int month = 1 + Below(12);
         const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
         const int day = 1 + Below(kDays[month - 1] + (month == 2 && leap ? 1 : 0));
-        char digits[9];
-        std::snprintf(digits, sizeof digits, "%04d%02d%02d", year, month, day);
-        return std::string(digits, std::min<std::size_t>(length, 8));
+        const auto twoDigits = [](int n) { return (n < 10 ? "0" : "") + std::to_string(n); };
+        const std::string digits = std::to_string(year) + twoDigits(month) + twoDigits(day);
+        return digits.substr(0, std::min<std::size_t>(length, 8));
     }
 
     // A code of the field's table that fits its length; organisation fields take the codes of
