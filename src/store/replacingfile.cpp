@@ -24,12 +24,6 @@ ReplacingFile::~ReplacingFile() {
     }
 }
 
-void ReplacingFile::Write(std::string_view bytes) {
-    if (!file_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
-        throw EFileError("无法写入文件 \"" + temporary_.string() + "\"");
-    }
-}
-
 void ReplacingFile::Commit() {
     file_.close();
     if (!file_) {

@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <string_view>
 
 namespace osmir {
 
@@ -18,7 +17,6 @@ public:
     ReplacingFile& operator=(const ReplacingFile&) = delete;
 
     std::ostream& Stream() { return file_; }
-    void Write(std::string_view bytes);
     // Closes the file and puts it in place of the destination; throws EFileError when anything
     // written was lost.
     void Commit();
