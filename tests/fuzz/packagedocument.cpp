@@ -44,7 +44,7 @@ Rows RowsOf(const TCommonStru& set) {
 }
 
 // Rows are written one attribute per field name, so they can come back the same only when no
-// two fields share a name (fields without a name are never written).
+// two fields share a name (a field without an XML name is never written).
 bool HasDistinctFieldNames(const TCommonStru& set) {
     std::set<std::string> names;
     for (int f = 0; f < set.FieldCount(); ++f) {
