@@ -3,6 +3,8 @@
 
 #include "cli/programmodel.h"
 
+#include <utility>
+
 namespace osmir::cli {
 
 int RunExchange(CommandContext& context, Arguments& arguments, ExchangeCommandLine line,
@@ -13,6 +15,15 @@ int RunExchange(CommandContext& context, Arguments& arguments, ExchangeCommandLi
     OpenProgramModel(context.paths);
     ExchangeConsole console(context, yes);
     return console.Finish(run(line.takesFile ? positionals.front() : std::string(), console));
+}
+
+Command ExchangeCommand(std::string name, std::string usage, std::string summary,
+                        ExchangeCommandLine line, ExchangeRun run) {
+    return Command{std::move(name), std::move(usage), std::move(summary),
+                   [line, run = std::move(run)](CommandContext& context) {
+                       Arguments arguments(context.args);
+                       return RunExchange(context, arguments, line, run);
+                   }};
 }
 
 } // namespace osmir::cli

@@ -23,4 +23,8 @@ using ExchangeRun =
 int RunExchange(CommandContext& context, Arguments& arguments, ExchangeCommandLine line,
                 const ExchangeRun& run);
 
+// A command that takes no flags of its own: its words are read by `line`, then `run` does the work.
+Command ExchangeCommand(std::string name, std::string usage, std::string summary,
+                        ExchangeCommandLine line, ExchangeRun run);
+
 } // namespace osmir::cli
