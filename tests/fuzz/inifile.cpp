@@ -2,6 +2,7 @@
 // compressed, even: plain text), the rest is the file. What loads must read the same after
 // its text is written out and read again, in the same form; and every key must read back.
 #include "exchange/lzmacompresswriter.h"
+#include "fuzzinput.h"
 #include "store/edmeminifile.h"
 
 #include <cstddef>
@@ -64,21 +65,20 @@ void CheckKeys(const TEDMemIniFile& file) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0) {
+    auto input = osmir::fuzz::SplitFileInput(data, size);
+    if (!input) {
         return 0;
     }
-    const bool compressed = (data[0] & 1) != 0;
-    std::istringstream source(std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
     std::unique_ptr<TEDMemIniFile> file;
     try {
-        file = std::make_unique<TEDMemIniFile>(source, compressed);
+        file = std::make_unique<TEDMemIniFile>(input->content, input->compressed);
     } catch (const std::exception&) {
         return 0; // text that is neither UTF-8 nor GBK: refused, as it should be
     }
     CheckKeys(*file);
     // Written as UTF-8, the text must read again without a failure.
-    std::istringstream again(Rewritten(*file, compressed));
-    const TEDMemIniFile reread(again, compressed);
+    std::istringstream again(Rewritten(*file, input->compressed));
+    const TEDMemIniFile reread(again, input->compressed);
     if (ContentOf(reread) != ContentOf(*file)) {
         std::abort();
     }

@@ -1,6 +1,7 @@
 // Fuzz target: loading a package document from any bytes. The first byte chooses the form
 // (odd: compressed, even: plain XML), the rest is the file. A document that loads has its rows
 // read into every set and written back; saved and loaded again it must give the same rows.
+#include "fuzzinput.h"
 #include "model/commonstru.h"
 #include "model/psnstru.h"
 #include "model/xmllookup.h"
@@ -94,14 +95,13 @@ void CheckRoundTrip(TPsnStru& document) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0) {
+    auto input = osmir::fuzz::SplitFileInput(data, size);
+    if (!input) {
         return 0;
     }
-    const bool compressed = (data[0] & 1) != 0;
-    std::istringstream source(std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
     TPsnStru document;
     try {
-        document.LoadFromStream(source, compressed);
+        document.LoadFromStream(input->content, input->compressed);
     } catch (const std::exception&) {
         return 0;
     }
