@@ -1,6 +1,6 @@
 // osmirctl codes: a code table of the program folder as a tree, or the results of a search.
 #include "store/fileio.h"
-#include "support/runcommand.h"
+#include "support/osmirctl.h"
 #include "support/tempprogramfolder.h"
 
 #include <gtest/gtest.h>
@@ -29,8 +29,7 @@ protected:
     }
 
     test::RunResult Run(const std::string& arguments) const {
-        return test::RunShell(std::string(OSMIR_OSMIRCTL) + " --home '" + home.Dir().string() +
-                              "' " + arguments + " 2>&1");
+        return test::RunOsmirctl(arguments, home.Dir());
     }
 
     test::TempDir home;

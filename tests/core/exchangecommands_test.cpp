@@ -1,7 +1,7 @@
 // The exchange commands of osmirctl on a program folder: questions refused without --yes with
 // their text, the comparison printed, the messages and exit status.
 #include "exchangefixture.h"
-#include "support/runcommand.h"
+#include "support/osmirctl.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@ namespace osmir {
 namespace {
 
 using test::OrgRows;
+using test::Quoted;
 
 const OrgRows kOrgs = {{"001.001", "", "省局", "R1", "1"},
                        {"001.001.001", "001.001", "办公室", "", "2"}};
@@ -21,10 +22,8 @@ protected:
     }
 
     test::RunResult Run(const std::string& arguments) {
-        return test::RunShell(std::string(OSMIR_OSMIRCTL) + " --home '" + folder.Dir().string() +
-                              "' " + arguments + " 2>&1");
+        return test::RunOsmirctl(arguments, folder.Dir());
     }
-    std::string Quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
 
     static bool Contains(const std::string& text, std::string_view part) {
         return text.find(part) != std::string::npos;

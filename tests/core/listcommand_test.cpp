@@ -2,7 +2,7 @@
 // tab-separated columns with code captions and ages, and the organisation tree.
 #include "store/datehelper.h"
 #include "store/pinyin.h"
-#include "support/runcommand.h"
+#include "support/osmirctl.h"
 #include "support/scratchdatabase.h"
 #include "support/tempprogramfolder.h"
 
@@ -49,8 +49,7 @@ protected:
     }
 
     test::RunResult Run(const std::string& arguments) {
-        return test::RunShell(std::string(OSMIR_OSMIRCTL) + " --home '" + folder.Dir().string() +
-                              "' " + arguments + " 2>&1");
+        return test::RunOsmirctl(arguments, folder.Dir());
     }
 
     test::TempProgramFolder folder;

@@ -1,6 +1,6 @@
 // osmirctl as a user calls it: exit codes and what it prints.
 #include "store/fileio.h"
-#include "support/runcommand.h"
+#include "support/osmirctl.h"
 #include "support/samplepayload.h"
 #include "support/tempprogramfolder.h"
 #include "version.h"
@@ -15,9 +15,8 @@ namespace {
 using osmir::ReadWholeFile;
 using osmir::WriteWholeFile;
 
-osmir::test::RunResult RunOsmirctl(const std::string& arguments) {
-    return osmir::test::RunShell(std::string(OSMIR_OSMIRCTL) + " " + arguments + " 2>&1");
-}
+using osmir::test::Quoted;
+using osmir::test::RunOsmirctl;
 
 TEST(Osmirctl, VersionPrintsTheCompiledVersion) {
     const auto result = RunOsmirctl("version");
@@ -43,10 +42,6 @@ TEST(Osmirctl, PinyinPrintsOneLineOfInitialsPerText) {
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.output, "ZS\nLISI\n\n");
     EXPECT_EQ(RunOsmirctl("pinyin").exitCode, 2);
-}
-
-std::string Quoted(const std::filesystem::path& path) {
-    return "'" + path.string() + "'";
 }
 
 std::string LittleEndian(std::uint64_t value, int bytes) {

@@ -1,6 +1,6 @@
 // osmirctl pkg-info: a package's header and its rows per set.
 #include "packagefixture.h"
-#include "support/runcommand.h"
+#include "support/osmirctl.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@ namespace osmir {
 namespace {
 
 test::RunResult PkgInfo(const std::string& arguments) {
-    return test::RunShell(std::string(OSMIR_OSMIRCTL) + " pkg-info " + arguments + " 2>&1");
+    return test::RunOsmirctl("pkg-info " + arguments);
 }
 
 TEST(PkgInfoCommand, PrintsTheHeaderAndTheRowsPerSet) {
