@@ -25,7 +25,6 @@ class ECompressDataError : public ECompressError {
 public:
     explicit ECompressDataError(CompressDataFault fault);
     int Code() const noexcept { return static_cast<int>(fault_); }
-    CompressDataFault Fault() const noexcept { return fault_; }
 
 private:
     CompressDataFault fault_;

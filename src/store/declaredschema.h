@@ -22,7 +22,6 @@ public:
         const std::string& Code() const { return code_; }
         // The set's "a:order" text, appended to the statement that reads its rows.
         const std::string& Order() const { return order_; }
-        const std::vector<std::string>& Fields() const { return fields_; }
         // The declared spelling of the field, letter case ignored; none when not declared.
         const std::string* FindField(std::string_view fieldName) const;
         // As FindField; throws ESchemaMismatchError when the field is not declared.
