@@ -1,7 +1,7 @@
 // Backup, restore and receive of a large database, beside compressing the backup's XML text
 // with xz at the same LZMA1 parameters: wall time and peak resident memory of each operation.
 //
-//   bench_exchange [--persons N]
+//   bench_exchange [--persons N] [--tsv]
 //
 // The database gets N synthetic persons with rows in every set of the field definitions and a
 // 20 KiB photo for every second person, and 200 organisations. Every operation runs in a child
@@ -22,7 +22,9 @@
 #include "store/fileio.h"
 #include "store/stringhelper.h"
 #include "support/childprocess.h"
+#include "support/commandline.h"
 #include "support/syntheticpersons.h"
+#include "support/tsvrows.h"
 
 #include <chrono>
 #include <cstdio>
@@ -139,29 +141,42 @@ std::int64_t Persons(const AppPaths& paths) {
     return database.QueryInt64("select count(*) from A01");
 }
 
-void Print(const char* name, const std::optional<Step>& step, double textMiB) {
-    if (!step) {
-        std::printf("%-30s failed\n", name);
+struct NamedStep {
+    const char* key; // of the runner's row
+    const char* name;
+    std::optional<Step> step;
+};
+
+void Print(const NamedStep& named, double textMiB) {
+    if (!named.step) {
+        std::printf("%-30s failed\n", named.name);
         return;
     }
-    std::printf("%-30s %8.2f s   peak %7.1f MiB (%4.2fx text)\n", name, step->seconds,
-                step->peakMiB, step->peakMiB / textMiB);
+    std::printf("%-30s %8.2f s   peak %7.1f MiB (%4.2fx text)\n", named.name, named.step->seconds,
+                named.step->peakMiB, named.step->peakMiB / textMiB);
 }
 
-void PrintGoal(const char* what, double value, double goal) {
-    std::printf("  %-44s %5.2f  (goal <= %.1f: %s)\n", what, value, goal,
-                value <= goal ? "met" : "missed");
+void PrintTsv(const std::vector<NamedStep>& steps, int persons, double textMiB) {
+    char size[96];
+    std::snprintf(size, sizeof size, "%s persons, %.1f MiB text", bench::Grouped(persons).c_str(),
+                  textMiB);
+    for (const NamedStep& named : steps) {
+        const std::string key = std::string("exchange/") + named.key;
+        if (named.step) {
+            bench::PrintTsvRow(key, size, {named.step->seconds}, named.step->peakMiB);
+        } else {
+            bench::PrintTsvFailure(key, size);
+        }
+    }
+    bench::PrintTsvValue("exchange/text", textMiB, "MiB");
 }
 
 } // namespace
 
 int main(int argc, char* argv[]) {
-    int persons = 10000;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::string(argv[i]) == "--persons") {
-            persons = std::atoi(argv[i + 1]);
-        }
-    }
+    const bench::CommandLine line(argc, argv, {"--persons"}, {"--tsv"},
+                                  "bench_exchange [--persons N] [--tsv]");
+    const int persons = static_cast<int>(line.Number("--persons", 10000));
     const fs::path dir = bench::MakeWorkDir();
     const AppPaths paths(dir / "program");
     const fs::path timing = dir / "timing";
@@ -188,12 +203,15 @@ int main(int argc, char* argv[]) {
     });
     const double textMiB = static_cast<double>(fs::file_size(text)) / kMiB;
     const bool withXz = std::system("command -v xz >/dev/null 2>&1") == 0;
-    std::optional<Measurement> xz;
+    std::optional<Step> xz;
     if (withXz) {
-        xz = MeasureInChild([&] {
+        const std::optional<Measurement> measured = MeasureInChild([&] {
             return bench::RunProgram({"xz", "--format=lzma", kXzLevel2, "-c"}, text,
                                      dir / "backup.lzma");
         });
+        if (measured) {
+            xz = Step{measured->seconds, measured->peakMiB};
+        }
     }
     const auto restored = RunStep(paths, timing, [&] {
         Require(TDataRestore::RestoreBackup(dtmSQL(), backup, YesToEverything()));
@@ -216,38 +234,31 @@ int main(int argc, char* argv[]) {
         Require(TDataReceive::ReceivePackage(dtmSQL(), report, true, YesToEverything()));
     });
 
-    std::printf("%d persons (%lld restored, %lld received), backup %.1f MiB, XML text %.1f MiB\n",
-                persons, static_cast<long long>(restoredPersons),
-                static_cast<long long>(receivedPersons),
-                static_cast<double>(fs::file_size(backup)) / kMiB, textMiB);
-    Print("program folder opened only", opened, textMiB);
-    Print("backup", backedUp, textMiB);
-    if (xz) {
-        std::printf("%-30s %8.2f s   peak %7.1f MiB\n", "xz on the backup's XML text", xz->seconds,
-                    xz->peakMiB);
-    } else {
-        std::printf("xz: not found\n");
+    std::vector<NamedStep> steps = {{"open-only", "program folder opened only", opened},
+                                    {"backup", "backup", backedUp}};
+    if (withXz) {
+        steps.push_back({"xz-backup-text", "xz on the backup's XML text", xz});
     }
-    Print("restore", restored, textMiB);
-    Print("report export", exported, textMiB);
-    Print("receive (all new)", received, textMiB);
-    Print("receive again (all replaced)", receivedAgain, textMiB);
-    const bool complete = backedUp && restored && received && receivedAgain;
-    if (complete) {
-        std::printf("goals:\n");
-        if (xz) {
-            PrintGoal("backup time / xz time", backedUp->seconds / xz->seconds, 1.3);
+    steps.insert(steps.end(),
+                 {{"restore", "restore", restored},
+                  {"report-export", "report export", exported},
+                  {"receive-new", "receive (all new)", received},
+                  {"receive-replaced", "receive again (all replaced)", receivedAgain}});
+    const bool complete =
+        opened && backedUp && (!withXz || xz) && restored && exported && received && receivedAgain;
+    if (line.Flag("--tsv")) {
+        PrintTsv(steps, persons, textMiB);
+    } else {
+        std::printf(
+            "%d persons (%lld restored, %lld received), backup %.1f MiB, XML text %.1f MiB\n",
+            persons, static_cast<long long>(restoredPersons),
+            static_cast<long long>(receivedPersons),
+            static_cast<double>(fs::file_size(backup)) / kMiB, textMiB);
+        for (const NamedStep& named : steps) {
+            Print(named, textMiB);
         }
-        PrintGoal("restore time / backup time", restored->seconds / backedUp->seconds, 1.5);
-        PrintGoal("receive time / backup time", received->seconds / backedUp->seconds, 1.5);
-        PrintGoal("receive again time / backup time", receivedAgain->seconds / backedUp->seconds,
-                  1.5);
-        for (const auto& [name, step] : {std::pair{"backup", backedUp},
-                                         {"restore", restored},
-                                         {"receive", received},
-                                         {"receive again", receivedAgain}}) {
-            PrintGoal((std::string(name) + " peak memory / XML text").c_str(),
-                      step->peakMiB / textMiB, 3.0);
+        if (!withXz) {
+            std::printf("xz: not found\n");
         }
     }
     std::error_code ignored;

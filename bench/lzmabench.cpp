@@ -1,13 +1,18 @@
 // Throughput and peak memory of the package stream coder at level 2, beside the xz tool with
 // the same LZMA1 parameters on the same files, for package-like XML and incompressible bytes.
 // Every measurement runs in a child process so that its peak resident size is its own; the
-// coders take turns in every round so that a busy moment of the machine hits them alike.
+// coders take turns in every round so that a busy moment of the machine hits them alike, and the
+// median of the rounds is reported.
+//
+//   lzma_bench [--xml-mb 50] [--random-mb 20] [--rounds 3] [--tsv]
 #include "exchange/lzmacompresswriter.h"
 #include "exchange/lzmadecompressreader.h"
 #include "exchange/lzmafile.h"
 #include "store/fileio.h"
 #include "support/childprocess.h"
+#include "support/commandline.h"
 #include "support/samplepayload.h"
+#include "support/tsvrows.h"
 
 #include <algorithm>
 #include <chrono>
@@ -28,6 +33,7 @@ namespace fs = std::filesystem;
 using osmir::bench::MakeWorkDir;
 using osmir::bench::MeasureInChild;
 using osmir::bench::Measurement;
+using osmir::bench::Median;
 using osmir::bench::RunProgram;
 
 // The level-2 row of the stream format's level table, in xz's words.
@@ -41,22 +47,34 @@ struct Coder {
     std::function<int(const fs::path& packed, const fs::path& in, const fs::path& out)> decompress;
 };
 
+// The rounds of one direction of one coder on one payload.
+struct Rounds {
+    std::vector<double> seconds;
+    double peakMiB = 0; // the highest of the rounds
+    bool failed = false;
+
+    void Add(const std::optional<Measurement>& measured) {
+        if (!measured) {
+            failed = true;
+            return;
+        }
+        seconds.push_back(measured->seconds);
+        peakMiB = std::max(peakMiB, measured->peakMiB);
+    }
+    double MedianSeconds() const { return Median(seconds); }
+};
+
 struct Result {
     std::string payload;
     std::string coder;
     double inputBytes = 0;
     double packedBytes = 0;
-    std::optional<Measurement> compress;
-    std::optional<Measurement> decompress;
+    Rounds compress;
+    Rounds decompress;
+    bool failed = false;
     fs::path packed;
     fs::path out; // absent for the coder that decodes into memory
 };
-
-void KeepBest(std::optional<Measurement>& best, const std::optional<Measurement>& measured) {
-    if (measured && (!best || measured->seconds < best->seconds)) {
-        best = measured;
-    }
-}
 
 std::vector<Coder> Coders(bool withXz) {
     std::vector<Coder> coders;
@@ -102,24 +120,47 @@ void PrintTable(const std::vector<Result>& results) {
     std::printf("%-7s %-13s %8s %7s %14s %9s %16s %9s\n", "payload", "coder", "size MB", "ratio",
                 "compress MB/s", "peak MiB", "decompress MB/s", "peak MiB");
     for (const Result& r : results) {
-        if (!r.compress || !r.decompress) {
+        if (r.failed) {
             std::printf("%-7s %-13s failed\n", r.payload.c_str(), r.coder.c_str());
             continue;
         }
         std::printf("%-7s %-13s %8.1f %7.3f %14.2f %9.1f %16.1f %9.1f\n", r.payload.c_str(),
                     r.coder.c_str(), r.inputBytes / 1e6, r.packedBytes / r.inputBytes,
-                    r.inputBytes / r.compress->seconds / 1e6, r.compress->peakMiB,
-                    r.inputBytes / r.decompress->seconds / 1e6, r.decompress->peakMiB);
+                    r.inputBytes / r.compress.MedianSeconds() / 1e6, r.compress.peakMiB,
+                    r.inputBytes / r.decompress.MedianSeconds() / 1e6, r.decompress.peakMiB);
     }
     for (const Result& ours : results) {
         for (const Result& xz : results) {
             if (ours.coder != "xz" && xz.coder == "xz" && ours.payload == xz.payload &&
-                ours.compress && ours.decompress && xz.compress && xz.decompress) {
+                !ours.failed && !xz.failed) {
                 std::printf("%-7s %-13s against xz: compression %.2fx, decompression %.2fx\n",
                             ours.payload.c_str(), ours.coder.c_str(),
-                            xz.compress->seconds / ours.compress->seconds,
-                            xz.decompress->seconds / ours.decompress->seconds);
+                            xz.compress.MedianSeconds() / ours.compress.MedianSeconds(),
+                            xz.decompress.MedianSeconds() / ours.decompress.MedianSeconds());
             }
+        }
+    }
+}
+
+// Rows keyed lzma/PAYLOAD/CODER/DIRECTION, the coder's "/" written as "-".
+void PrintTsv(const std::vector<Result>& results) {
+    char size[64];
+    for (const Result& r : results) {
+        std::string coder = r.coder;
+        std::replace(coder.begin(), coder.end(), '/', '-');
+        const std::string key = "lzma/" + r.payload + "/" + coder + "/";
+        for (const auto& [direction, rounds] :
+             {std::pair<const char*, const Rounds*>{"compress", &r.compress},
+              {"decompress", &r.decompress}}) {
+            if (r.failed) {
+                std::snprintf(size, sizeof size, "%.1f MB %s", r.inputBytes / 1e6,
+                              r.payload.c_str());
+                osmir::bench::PrintTsvFailure(key + direction, size);
+                continue;
+            }
+            std::snprintf(size, sizeof size, "%.1f MB %s, ratio %.3f", r.inputBytes / 1e6,
+                          r.payload.c_str(), r.packedBytes / r.inputBytes);
+            osmir::bench::PrintTsvRow(key + direction, size, rounds->seconds, rounds->peakMiB);
         }
     }
 }
@@ -128,21 +169,19 @@ struct Options {
     double xmlMB = 50;
     double randomMB = 20;
     int rounds = 3;
+    bool tsv = false;
 };
 
 Options ParseOptions(int argc, char* argv[]) {
+    const osmir::bench::CommandLine line(argc, argv, {"--xml-mb", "--random-mb", "--rounds"},
+                                         {"--tsv"},
+                                         "lzma_bench [--xml-mb N] [--random-mb N] [--rounds N] "
+                                         "[--tsv]");
     Options options;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string name = argv[i];
-        const double value = std::atof(argv[i + 1]);
-        if (name == "--xml-mb") {
-            options.xmlMB = value;
-        } else if (name == "--random-mb") {
-            options.randomMB = value;
-        } else if (name == "--rounds") {
-            options.rounds = std::max(1, static_cast<int>(value));
-        }
-    }
+    options.xmlMB = line.Number("--xml-mb", options.xmlMB);
+    options.randomMB = line.Number("--random-mb", options.randomMB);
+    options.rounds = std::max(1, static_cast<int>(line.Number("--rounds", options.rounds)));
+    options.tsv = line.Flag("--tsv");
     return options;
 }
 
@@ -164,10 +203,12 @@ int main(int argc, char* argv[]) {
     });
     const bool withXz = std::system("command -v xz >/dev/null 2>&1") == 0;
     const std::vector<Coder> coders = Coders(withXz);
-    std::printf("level 2: dictionary 2 MiB, normal mode, BT4, nice 32; best of %d rounds\n",
-                options.rounds);
-    std::printf(withXz ? "xz: xz --format=lzma %s -c, xz -dc\n" : "xz: not found%s\n",
-                withXz ? kXzLevel2 : "");
+    if (!options.tsv) {
+        std::printf("level 2: dictionary 2 MiB, normal mode, BT4, nice 32; median of %d rounds\n",
+                    options.rounds);
+        std::printf(withXz ? "xz: xz --format=lzma %s -c, xz -dc\n" : "xz: not found%s\n",
+                    withXz ? kXzLevel2 : "");
+    }
 
     std::vector<Result> results;
     std::vector<const Coder*> coderOf;
@@ -188,10 +229,9 @@ int main(int argc, char* argv[]) {
         for (std::size_t i = 0; i < results.size(); ++i) {
             Result& r = results[i];
             const fs::path in = dir / r.payload;
-            KeepBest(r.compress,
-                     MeasureInChild([&] { return coderOf[i]->compress(in, r.packed); }));
-            KeepBest(r.decompress,
-                     MeasureInChild([&] { return coderOf[i]->decompress(r.packed, in, r.out); }));
+            r.compress.Add(MeasureInChild([&] { return coderOf[i]->compress(in, r.packed); }));
+            r.decompress.Add(
+                MeasureInChild([&] { return coderOf[i]->decompress(r.packed, in, r.out); }));
         }
     }
     bool failed = false;
@@ -201,14 +241,18 @@ int main(int argc, char* argv[]) {
         r.packedBytes = fs::exists(r.packed) ? static_cast<double>(fs::file_size(r.packed)) : 0;
         const bool decoded =
             !fs::exists(r.out) || osmir::ReadWholeFile(r.out) == osmir::ReadWholeFile(in);
-        if (!r.compress || !r.decompress || !decoded) {
+        if (r.compress.failed || r.decompress.failed || !decoded) {
             std::fprintf(stderr, "%s with %s: %s\n", r.payload.c_str(), r.coder.c_str(),
                          decoded ? "a run failed" : "decoded data differ");
-            r.compress.reset();
+            r.failed = true;
             failed = true;
         }
     }
-    PrintTable(results);
+    if (options.tsv) {
+        PrintTsv(results);
+    } else {
+        PrintTable(results);
+    }
     std::error_code ignored;
     fs::remove_all(dir, ignored);
     return failed ? 1 : 0;

@@ -1,7 +1,7 @@
 // Saving and loading a large package document, compressed, beside compressing its XML text
 // alone: wall time and peak resident memory of each step, against the size of the text.
 //
-//   bench_packagedocument [--persons N] [--encoding NAME] [--schema FILE] [--dir DIR]
+//   bench_packagedocument [--persons N] [--encoding NAME] [--schema FILE] [--dir DIR] [--tsv]
 //
 // The document has N synthetic persons with rows in every set of the field definitions and a
 // 20 KiB photo for every second person. Peak memory is measured per step: the peak resident
@@ -11,7 +11,9 @@
 #include "store/fileio.h"
 #include "store/stringhelper.h"
 #include "store/textcodec.h"
+#include "support/commandline.h"
 #include "support/syntheticpersons.h"
+#include "support/tsvrows.h"
 
 #include <malloc.h>
 
@@ -106,31 +108,31 @@ fs::path WithEncoding(const fs::path& schema, const std::string& encoding, const
     return copy;
 }
 
-void Report(const char* step, const Measurement& m, double textBytes) {
+struct Step {
+    const char* key; // of the runner's row
+    const char* name;
+    Measurement measurement;
+};
+
+void Report(const Step& step, double textBytes) {
+    const Measurement& m = step.measurement;
     std::printf("%-36s %8.2f s  peak %8.1f MiB (%4.2fx text)  above start %8.1f MiB (%4.2fx)\n",
-                step, m.seconds, m.peakBytes / kMiB, m.peakBytes / textBytes,
+                step.name, m.seconds, m.peakBytes / kMiB, m.peakBytes / textBytes,
                 (m.peakBytes - m.baseBytes) / kMiB, (m.peakBytes - m.baseBytes) / textBytes);
 }
 
 } // namespace
 
 int main(int argc, char* argv[]) {
-    int persons = 10000;
-    std::string encoding;
-    fs::path dir = fs::temp_directory_path();
-    fs::path schema = fs::path(OSMIR_SOURCE_DIR) / "data" / "xxvq.xml";
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string option = argv[i];
-        if (option == "--persons") {
-            persons = std::atoi(argv[i + 1]);
-        } else if (option == "--encoding") {
-            encoding = argv[i + 1];
-        } else if (option == "--dir") {
-            dir = argv[i + 1];
-        } else if (option == "--schema") {
-            schema = argv[i + 1];
-        }
-    }
+    const osmir::bench::CommandLine line(
+        argc, argv, {"--persons", "--encoding", "--dir", "--schema"}, {"--tsv"},
+        "bench_packagedocument [--persons N] [--encoding NAME] [--schema FILE] [--dir DIR] "
+        "[--tsv]");
+    const int persons = static_cast<int>(line.Number("--persons", 10000));
+    const std::string encoding = line.Text("--encoding", "");
+    const fs::path dir = line.Text("--dir", fs::temp_directory_path().string());
+    fs::path schema =
+        line.Text("--schema", (fs::path(OSMIR_SOURCE_DIR) / "data" / "xxvq.xml").string());
     if (!fs::exists(schema)) {
         schema = fs::path(OSMIR_SOURCE_DIR) / "tests" / "data" / "package_schema.xml";
     }
@@ -147,13 +149,10 @@ int main(int argc, char* argv[]) {
     document->LoadFromFile(schema, false);
     FillDocument(*document, persons);
 
+    const int sets = document->SetCount();
     const Measurement savePlain = Measure([&] { document->SaveToFile(plainFile, "B", false); });
     const double textBytes = static_cast<double>(fs::file_size(plainFile));
-    std::printf("%d persons, %d sets, XML text %.1f MiB in %s\n", persons, document->SetCount(),
-                textBytes / kMiB, encoding.empty() ? "its declared encoding" : encoding.c_str());
-    Report("save plain", savePlain, textBytes);
     const Measurement save = Measure([&] { document->SaveToFile(packedFile, "B", true); });
-    Report("save compressed", save, textBytes);
     document.reset();
 
     std::string text = osmir::ReadWholeFile(plainFile);
@@ -162,24 +161,46 @@ int main(int argc, char* argv[]) {
         osmir::TLZMACompressWriter(2).CompressStreamOrThrow(text, out);
         osmir::FinishWriting(out, textFile);
     });
-    Report("compress the text alone (in memory)", textAlone, textBytes);
     text = std::string();
-    std::printf("%-36s %.1f MiB\n", "compressed size",
-                static_cast<double>(fs::file_size(packedFile)) / kMiB);
+    const double packedBytes = static_cast<double>(fs::file_size(packedFile));
 
     const Measurement loadPlain = Measure([&] {
         document = std::make_unique<TPsnStru>();
         document->LoadFromFile(plainFile, false);
     });
-    Report("load plain", loadPlain, textBytes);
     document.reset();
     const Measurement load = Measure([&] {
         document = std::make_unique<TPsnStru>();
         document->LoadFromFile(packedFile, true);
     });
-    Report("load compressed", load, textBytes);
-    std::printf("save compressed / compressing the text alone: %.2fx time\n",
-                save.seconds / textAlone.seconds);
+
+    const std::vector<Step> steps = {
+        {"save-plain", "save plain", savePlain},
+        {"save-compressed", "save compressed", save},
+        {"compress-text-alone", "compress the text alone (in memory)", textAlone},
+        {"load-plain", "load plain", loadPlain},
+        {"load-compressed", "load compressed", load}};
+    if (line.Flag("--tsv")) {
+        char size[96];
+        std::snprintf(size, sizeof size, "%s persons, %.1f MiB text",
+                      osmir::bench::Grouped(persons).c_str(), textBytes / kMiB);
+        for (const Step& step : steps) {
+            osmir::bench::PrintTsvRow(std::string("packagedocument/") + step.key, size,
+                                      {step.measurement.seconds},
+                                      step.measurement.peakBytes / kMiB);
+        }
+        osmir::bench::PrintTsvValue("packagedocument/text", textBytes / kMiB, "MiB");
+    } else {
+        std::printf("%d persons, %d sets, XML text %.1f MiB in %s\n", persons, sets,
+                    textBytes / kMiB,
+                    encoding.empty() ? "its declared encoding" : encoding.c_str());
+        for (const Step& step : steps) {
+            Report(step, textBytes);
+        }
+        std::printf("%-36s %.1f MiB\n", "compressed size", packedBytes / kMiB);
+        std::printf("save compressed / compressing the text alone: %.2fx time\n",
+                    save.seconds / textAlone.seconds);
+    }
     fs::remove(plainFile);
     fs::remove(packedFile);
     fs::remove(textFile);

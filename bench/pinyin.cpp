@@ -13,6 +13,7 @@ void BM_InitialsOfAName(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(osmir::GetPinyinInitials(name));
     }
+    state.SetLabel(name);
 }
 BENCHMARK(BM_InitialsOfAName);
 
@@ -22,6 +23,7 @@ void BM_InitialsOfACaption(benchmark::State& state) {
         benchmark::DoNotOptimize(osmir::GetPinyinInitials(caption));
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(caption.size()));
+    state.SetLabel(std::to_string(caption.size()) + "-byte caption");
 }
 BENCHMARK(BM_InitialsOfACaption);
 
