@@ -84,6 +84,10 @@ void BM_LoadAllCodeTables(benchmark::State& state) {
 BENCHMARK(BM_LoadAllCodeTables)->Unit(benchmark::kMillisecond);
 
 // cached: whether the one-letter result of the first letter is cached before each search.
+// Each iteration rebuilds the table outside the timing, which takes about a hundred times as
+// long as the search: the searches get a tenth of the usual minimum time.
+constexpr double kSearchMinTime = 0.05;
+
 void Search(benchmark::State& state, const std::string& text, bool cached) {
     LargestTable& largest = Largest();
     if (largest.table == nullptr) {
@@ -109,21 +113,21 @@ void Search(benchmark::State& state, const std::string& text, bool cached) {
 void BM_SearchOneLetter(benchmark::State& state) {
     Search(state, Largest().oneLetter, false);
 }
-BENCHMARK(BM_SearchOneLetter)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SearchOneLetter)->Unit(benchmark::kMicrosecond)->MinTime(kSearchMinTime);
 
 void BM_SearchOneLetterAgain(benchmark::State& state) {
     Search(state, Largest().oneLetter, true);
 }
-BENCHMARK(BM_SearchOneLetterAgain)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SearchOneLetterAgain)->Unit(benchmark::kMicrosecond)->MinTime(kSearchMinTime);
 
 void BM_SearchTwoLetters(benchmark::State& state) {
     Search(state, Largest().twoLetters, false);
 }
-BENCHMARK(BM_SearchTwoLetters)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SearchTwoLetters)->Unit(benchmark::kMicrosecond)->MinTime(kSearchMinTime);
 
 void BM_SearchTwoLettersAfterTheFirst(benchmark::State& state) {
     Search(state, Largest().twoLetters, true);
 }
-BENCHMARK(BM_SearchTwoLettersAfterTheFirst)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SearchTwoLettersAfterTheFirst)->Unit(benchmark::kMicrosecond)->MinTime(kSearchMinTime);
 
 } // namespace
