@@ -3,9 +3,9 @@
 //
 //   bench_exchange [--persons N] [--tsv]
 //
-// The database gets N synthetic persons with rows in every set of the field definitions and a
-// 20 KiB photo for every second person, and 200 organisations. Every operation runs in a child
-// process of its own that opens the program folder as the program does, so that its peak
+// The database gets N synthetic persons (every set filled, a 20 KiB photo for every second
+// person) in a tree of 200 organisations, from the synthetic data generator. Every operation runs
+// in a child process of its own that opens the program folder as the program does, so that its peak
 // resident size is its own; the time is that of the operation alone.
 #include "exchange/dataexport.h"
 #include "exchange/datainit.h"
@@ -23,8 +23,8 @@
 #include "store/stringhelper.h"
 #include "support/childprocess.h"
 #include "support/commandline.h"
-#include "support/syntheticpersons.h"
 #include "support/tsvrows.h"
+#include "syntheticdata.h"
 
 #include <chrono>
 #include <cstdio>
@@ -45,7 +45,6 @@ using osmir::bench::MeasureInChild;
 using osmir::bench::Measurement;
 
 constexpr double kMiB = 1024.0 * 1024.0;
-constexpr int kBatch = 500;
 constexpr int kOrganisations = 200;
 const char* const kXzLevel2 = "--lzma1=dict=2MiB,lc=3,lp=0,pb=2,mode=normal,nice=32,mf=bt4";
 
@@ -78,37 +77,11 @@ void MakeProgramFolder(const AppPaths& paths, int persons) {
     schema.LoadFromFile(paths.FieldDefinitionsFile(), false);
     CreateDatabaseFromSchema(paths.DatabaseFile(), schema, "bench");
     OpenProgramFolder(paths);
-
-    bench::SyntheticValues values;
-    TPsnStru& document = CurrentPsnStru();
-    TCommonStru& orgs = *document.OrgSet();
-    for (int o = 0; o < kOrganisations; ++o) {
-        bench::FillRow(orgs, "B0111", "", values, false);
-        orgs.Last();
-        const std::string segment = std::to_string(1000 + o).substr(1);
-        orgs.FieldByName("B0111").SetValue(o == 0 ? "001.001" : "001.001." + segment);
-        orgs.FieldByName("B0121").SetValue(o == 0 ? "" : "001.001");
-        orgs.FieldByName("B0194").SetValue(o == 0 ? "1" : "2");
-        // Siblings of one name would be one organisation to a receive.
-        orgs.FieldByName("B0101").SetValue(o == 0 ? "省局" : "处室" + segment);
-        orgs.PostRow();
-    }
-    if (!dtmSQL().SaveOrgSet()) {
-        throw std::runtime_error("the organisations could not be saved");
-    }
-    for (int first = 0; first < persons; first += kBatch) {
-        std::vector<std::string> ids;
-        for (int p = first; p < std::min(persons, first + kBatch); ++p) {
-            ids.push_back(TStringHelper::NewId());
-        }
-        for (int s = 0; s < document.SetCount(); ++s) {
-            bench::FillPersonRows(document.GetSet(s), ids, first, values);
-        }
-        dtmSQL().SavePerson();
-        for (int s = 0; s < document.SetCount(); ++s) {
-            document.GetSet(s).ClearData(true);
-        }
-    }
+    synthetic::SyntheticOptions options;
+    options.persons = persons;
+    options.units = kOrganisations;
+    const synthetic::SyntheticData data(options, paths.CodeTableFile());
+    synthetic::WriteSyntheticDatabase(data, dtmSQL(), CurrentPsnStru());
 }
 
 struct Step {

@@ -3,17 +3,20 @@
 //
 //   bench_packagedocument [--persons N] [--encoding NAME] [--schema FILE] [--dir DIR] [--tsv]
 //
-// The document has N synthetic persons with rows in every set of the field definitions and a
-// 20 KiB photo for every second person. Peak memory is measured per step: the peak resident
-// size is reset before the step (Linux clear_refs) and read after it.
+// The document has N synthetic persons (every set filled, a 20 KiB photo for every second
+// person) in a tree of 200 organisations, from the synthetic data generator. Peak memory is
+// measured per step: the peak resident size is reset before the step (Linux clear_refs) and read
+// after it.
 #include "exchange/lzmacompresswriter.h"
+#include "model/commonstru.h"
 #include "model/psnstru.h"
+#include "store/apppaths.h"
 #include "store/fileio.h"
 #include "store/stringhelper.h"
 #include "store/textcodec.h"
 #include "support/commandline.h"
-#include "support/syntheticpersons.h"
 #include "support/tsvrows.h"
+#include "syntheticdata.h"
 
 #include <malloc.h>
 
@@ -35,9 +38,6 @@ namespace fs = std::filesystem;
 using osmir::TCommonStru;
 using osmir::TDataType;
 using osmir::TPsnStru;
-using osmir::bench::FillPersonRows;
-using osmir::bench::FillRow;
-using osmir::bench::SyntheticValues;
 
 constexpr double kMiB = 1024.0 * 1024.0;
 
@@ -73,23 +73,21 @@ Measurement Measure(const std::function<void()>& step) {
 }
 
 void FillDocument(TPsnStru& document, int persons) {
-    SyntheticValues values;
-    std::vector<std::string> ids;
+    osmir::synthetic::SyntheticOptions options;
+    options.persons = persons;
+    const osmir::synthetic::SyntheticData data(
+        options, osmir::AppPaths(OSMIR_BUILT_PROGRAM_DIR).CodeTableFile());
     for (int p = 0; p < persons; ++p) {
-        ids.push_back(osmir::TStringHelper::NewId());
+        data.Persons().Append(p, document);
     }
+    data.Tree().WriteTo(*document.OrgSet());
+    std::vector<TCommonStru*> sets = {document.OrgSet()};
     for (int s = 0; s < document.SetCount(); ++s) {
-        TCommonStru& set = document.GetSet(s);
-        FillPersonRows(set, ids, 0, values);
-        set.StoreRows("");
-        set.ClearData(true);
+        sets.push_back(&document.GetSet(s));
     }
-    if (TCommonStru* organisations = document.OrgSet()) {
-        for (int o = 0; o < 200; ++o) {
-            FillRow(*organisations, "B0111", "001." + std::to_string(o), values, false);
-        }
-        organisations->StoreRows("");
-        organisations->ClearData(true);
+    for (TCommonStru* set : sets) {
+        set->StoreRows("");
+        set->ClearData(true);
     }
 }
 
@@ -133,9 +131,6 @@ int main(int argc, char* argv[]) {
     const fs::path dir = line.Text("--dir", fs::temp_directory_path().string());
     fs::path schema =
         line.Text("--schema", (fs::path(OSMIR_SOURCE_DIR) / "data" / "xxvq.xml").string());
-    if (!fs::exists(schema)) {
-        schema = fs::path(OSMIR_SOURCE_DIR) / "tests" / "data" / "package_schema.xml";
-    }
     const fs::path plainFile = dir / "osmir-bench-package.xml";
     const fs::path packedFile = dir / "osmir-bench-package.vqdb";
     const fs::path textFile = dir / "osmir-bench-text.lzma";

@@ -91,27 +91,7 @@ void ExchangeTest::AddPerson(const PersonRow& person) {
 }
 
 std::string ExchangeTest::Dump() {
-    std::vector<std::string> tables;
-    Database().QueryColumn("select name from sqlite_master where type = 'table' order by name",
-                           tables);
-    std::string dump;
-    for (const std::string& table : tables) {
-        const auto rows = Database().Query("select * from \"" + table + "\"");
-        std::vector<std::string> lines;
-        for (; !rows->Eof(); rows->MoveNext()) {
-            std::string line;
-            for (int c = 0; c < rows->ColumnCount(); ++c) {
-                line += rows->ColumnName(c) + "=" + rows->RawText(c) + "|";
-            }
-            lines.push_back(line);
-        }
-        std::sort(lines.begin(), lines.end());
-        dump += "[" + table + "]\n";
-        for (const std::string& line : lines) {
-            dump += line + "\n";
-        }
-    }
-    return dump;
+    return DumpDatabase(Database());
 }
 
 std::vector<std::string> ExchangeTest::Column(std::string_view table, std::string_view column) {

@@ -3,6 +3,9 @@
 
 #include "model/currentpsnstru.h"
 #include "store/databaseschema.h"
+#include "store/sqlitetable.h"
+
+#include <algorithm>
 
 namespace osmir::test {
 
@@ -62,6 +65,33 @@ std::int64_t CountRows(TSQLiteDatabase& database, std::string_view table,
         sql += " where A0000 = :A0000";
     }
     return database.QueryInt64(sql);
+}
+
+std::string DumpDatabase(TSQLiteDatabase& database, const std::vector<std::string>& skip) {
+    std::vector<std::string> tables;
+    database.QueryColumn("select name from sqlite_master where type = 'table' order by name",
+                         tables);
+    std::string dump;
+    for (const std::string& table : tables) {
+        if (std::find(skip.begin(), skip.end(), table) != skip.end()) {
+            continue;
+        }
+        const auto rows = database.Query("select * from \"" + table + "\"");
+        std::vector<std::string> lines;
+        for (; !rows->Eof(); rows->MoveNext()) {
+            std::string line;
+            for (int c = 0; c < rows->ColumnCount(); ++c) {
+                line += rows->ColumnName(c) + "=" + rows->RawText(c) + "|";
+            }
+            lines.push_back(line);
+        }
+        std::sort(lines.begin(), lines.end());
+        dump += "[" + table + "]\n";
+        for (const std::string& line : lines) {
+            dump += line + "\n";
+        }
+    }
+    return dump;
 }
 
 } // namespace osmir::test

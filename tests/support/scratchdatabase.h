@@ -45,4 +45,7 @@ void InsertRow(TSQLiteDatabase& database, std::string_view table, const TRowValu
 std::int64_t CountRows(TSQLiteDatabase& database, std::string_view table,
                        std::string_view personId = {});
 
+// Every row of every table but the skipped ones, sorted: equal dumps are equal contents.
+std::string DumpDatabase(TSQLiteDatabase& database, const std::vector<std::string>& skip = {});
+
 } // namespace osmir::test
