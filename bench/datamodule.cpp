@@ -71,6 +71,11 @@ FilledDatabase& Database() {
     return database;
 }
 
+// What every figure is measured against, for the runner's size column.
+void CountDatabase(benchmark::State& state) {
+    state.counters["persons in the database"] = kPersons;
+}
+
 void RunListing(benchmark::State& state, std::string_view name, std::string_view code,
                 bool includeSubordinates) {
     TdtmSQL& module = *Database().module;
@@ -80,7 +85,8 @@ void RunListing(benchmark::State& state, std::string_view name, std::string_view
         module.QueryPersonList(*query, persons);
         benchmark::DoNotOptimize(persons.data());
     }
-    state.counters["persons"] = static_cast<double>(persons.size());
+    state.counters["listed"] = static_cast<double>(persons.size());
+    CountDatabase(state);
 }
 
 void BM_ListRootWithSubordinates(benchmark::State& state) {
@@ -110,6 +116,7 @@ void BM_LoadPerson(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(module.LoadPerson(Database().measuredPerson));
     }
+    CountDatabase(state);
 }
 BENCHMARK(BM_LoadPerson)->Unit(benchmark::kMillisecond);
 
@@ -123,6 +130,7 @@ void BM_SavePerson(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(module.SavePerson());
     }
+    CountDatabase(state);
 }
 BENCHMARK(BM_SavePerson)->Unit(benchmark::kMillisecond);
 
