@@ -4,10 +4,12 @@
 // run again must go to the end and leave every person of the package.
 //
 // One uninterrupted run is timed first, watching when the rollback journal exists (from the
-// first change to the commit, and again while a restore compacts the file). The kills then aim
-// by turns anywhere in the run, inside the write, and at the commit and after it, each after a
-// delay drawn within those times from a seed (OSMIR_CRASH_SEED); OSMIR_CRASH_KILLS changes
-// their number. What each kill hit and the count of each are printed.
+// first change to the commit, and again while a restore compacts the file). Every run to be
+// killed is watched the same way, and the kills come by turns anywhere in the run, inside the
+// write and after the commit: a random delay from the start, the first change or the commit,
+// within the length of that stretch of the timed run. The delays are drawn from a seed
+// (OSMIR_CRASH_SEED); OSMIR_CRASH_KILLS changes their number. Where each kill landed and the
+// count of each are printed.
 #include "childprocess.h"
 #include "databasestate.h"
 #include "support/osmirctl.h"
@@ -21,6 +23,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
@@ -97,18 +100,32 @@ struct Span {
     double end = 0;
 };
 
+// A kill `delay` seconds after a moment of the run: its start, the first change to the
+// database (its journal appears) or the commit (the journal goes).
+struct KillPlan {
+    enum class Mark { kStart, kFirstChange, kCommit };
+    Mark from = Mark::kStart;
+    double delay = 0;
+};
+constexpr std::array<const char*, 3> kMarkNames = {"the start", "the first change", "the commit"};
+
 struct WatchedRun {
-    double seconds = 0;
+    double seconds = 0; // to the end or the kill
     int status = 0;
     std::vector<Span> journal; // while the rollback journal existed
 };
 
-// Runs the child to its end, noting when the journal beside the database appears and goes.
-WatchedRun RunWatchingJournal(const std::vector<std::string>& argv, const fs::path& journal,
-                              const fs::path& log) {
+// Runs the child, noting when the journal beside the database appears and goes, to its end or,
+// with a plan, until the kill the plan asks for.
+WatchedRun RunWatched(const std::vector<std::string>& argv, const fs::path& journal,
+                      const fs::path& log, const std::optional<KillPlan>& plan = std::nullopt) {
     WatchedRun run;
     const auto start = Clock::now();
     const auto elapsed = [&start] { return Seconds(Clock::now() - start).count(); };
+    std::optional<double> mark;
+    if (plan && plan->from == KillPlan::Mark::kStart) {
+        mark = 0;
+    }
     ChildProcess child(argv, log);
     bool open = false;
     while (!child.HasEnded()) {
@@ -119,14 +136,23 @@ WatchedRun RunWatchingJournal(const std::vector<std::string>& argv, const fs::pa
             } else {
                 run.journal.back().end = elapsed();
             }
+            const KillPlan::Mark reached =
+                open ? KillPlan::Mark::kFirstChange : KillPlan::Mark::kCommit;
+            if (plan && !mark && plan->from == reached) {
+                mark = elapsed();
+            }
+        }
+        if (mark && elapsed() >= *mark + plan->delay) {
+            child.Kill();
+            break;
         }
         std::this_thread::sleep_for(kPollInterval);
     }
+    run.status = child.Wait();
     run.seconds = elapsed();
     if (open) {
         run.journal.back().end = run.seconds;
     }
-    run.status = child.Wait();
     return run;
 }
 
@@ -158,18 +184,18 @@ const char* NameOf(Landing landing) {
     return kLandingNames[static_cast<std::size_t>(landing)];
 }
 
-// Of every three kills one aims anywhere in the run, one inside the write and one at the
-// commit and what follows it (from the last tenth of the write to the end).
-double KillDelay(unsigned long kill, const WatchedRun& timed, std::mt19937& random) {
+// Of every three kills one comes anywhere in the run, one inside the write and one after the
+// commit, each at a time drawn within the stretch of the uninterrupted run.
+KillPlan PlanKill(unsigned long kill, const WatchedRun& timed, std::mt19937& random) {
     const Span& write = timed.journal.front();
-    const double lastTenth = write.end - (write.end - write.begin) / 10;
-    const std::array<std::uniform_real_distribution<double>, 3> aims = {{
-        std::uniform_real_distribution(0.0, timed.seconds),
-        std::uniform_real_distribution(write.begin, write.end),
-        std::uniform_real_distribution(lastTenth, timed.seconds),
+    const std::array<KillPlan, 3> stretches = {{
+        {KillPlan::Mark::kStart, timed.seconds},
+        {KillPlan::Mark::kFirstChange, write.end - write.begin},
+        {KillPlan::Mark::kCommit, timed.seconds - write.end},
     }};
-    std::uniform_real_distribution<double> aim = aims[kill % aims.size()];
-    return aim(random);
+    KillPlan plan = stretches[kill % stretches.size()];
+    plan.delay = std::uniform_real_distribution(0.0, plan.delay)(random);
+    return plan;
 }
 
 class ExchangeCrash : public ::testing::TestWithParam<CrashCase> {
@@ -209,7 +235,7 @@ TEST_P(ExchangeCrash, AKilledRunLeavesAllOrNothingAndTheNextRunEndsWithAll) {
     ASSERT_FALSE(everything == before) << "the package would change nothing";
 
     CopyFolder(prepared_.Dir(), run_);
-    const WatchedRun timed = RunWatchingJournal(Command(run_), JournalOf(run_), log_);
+    const WatchedRun timed = RunWatched(Command(run_), JournalOf(run_), log_);
     ASSERT_TRUE(WIFEXITED(timed.status) && WEXITSTATUS(timed.status) == 0)
         << "the uninterrupted " << crashCase.operation << " failed";
     const DatabaseState uninterrupted = DatabaseState::Read(DatabaseOf(run_));
@@ -224,18 +250,13 @@ TEST_P(ExchangeCrash, AKilledRunLeavesAllOrNothingAndTheNextRunEndsWithAll) {
     std::mt19937 random(static_cast<std::mt19937::result_type>(seed));
     std::array<int, kLandingNames.size()> landed{};
     for (unsigned long kill = 0; kill < kills; ++kill) {
-        const double delay = KillDelay(kill, timed, random);
-        SCOPED_TRACE("kill " + std::to_string(kill + 1) + " after " + std::to_string(delay) + " s");
+        const KillPlan plan = PlanKill(kill, timed, random);
+        const char* mark = kMarkNames[static_cast<std::size_t>(plan.from)];
+        SCOPED_TRACE("kill " + std::to_string(kill + 1) + ", " + std::to_string(plan.delay) +
+                     " s after " + mark);
         CopyFolder(prepared_.Dir(), run_);
-        int status = 0;
-        {
-            const auto start = Clock::now();
-            ChildProcess child(Command(run_), log_);
-            std::this_thread::sleep_until(
-                start + std::chrono::duration_cast<Clock::duration>(Seconds(delay)));
-            child.Kill();
-            status = child.Wait();
-        }
+        const WatchedRun killed = RunWatched(Command(run_), JournalOf(run_), log_, plan);
+        const int status = killed.status;
         const bool journalLeft = fs::exists(JournalOf(run_));
         ASSERT_EQ(test::IntegrityCheck(DatabaseOf(run_)), "ok");
         const DatabaseState state = DatabaseState::Read(DatabaseOf(run_));
@@ -249,7 +270,8 @@ TEST_P(ExchangeCrash, AKilledRunLeavesAllOrNothingAndTheNextRunEndsWithAll) {
         }
         const Landing landing = LandingOf(status, journalLeft, state == before);
         ++landed[static_cast<std::size_t>(landing)];
-        std::printf("  kill %lu at %.3f s: %s\n", kill + 1, delay, NameOf(landing));
+        std::printf("  kill %lu, %.3f s after %s (at %.3f s): %s\n", kill + 1, plan.delay, mark,
+                    killed.seconds, NameOf(landing));
         std::fflush(stdout);
 
         const test::RunResult again = test::RunOsmirctl(CommandLine(), run_);
