@@ -87,6 +87,18 @@ void CreateIndexes(TSQLiteDatabase& database, const std::vector<const TCommonStr
     }
 }
 
+// Removes the files SQLite keeps beside a database file that is not there. A rollback journal or
+// write-ahead log left by a process killed while writing belongs to the file it was written for:
+// beside a new file of that name the next opener would apply it, writing the old pages over the
+// new database.
+void RemoveOrphanedCompanions(const std::filesystem::path& databaseFile) {
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        std::filesystem::path file = databaseFile;
+        file += suffix;
+        std::filesystem::remove(file);
+    }
+}
+
 void CreateLoginTable(TSQLiteDatabase& database, std::string_view adminPassword) {
     database.Execute("CREATE TABLE user_log (sname TEXT PRIMARY KEY, spassword TEXT, ORGNAME TEXT, "
                      "ORGID TEXT, LINKPERSON TEXT, LINKTEL TEXT)");
@@ -120,6 +132,7 @@ void CreateDatabaseFromSchema(const std::filesystem::path& databaseFile, const T
     std::filesystem::path building = databaseFile;
     building += ".creating";
     std::filesystem::remove(building);
+    RemoveOrphanedCompanions(building);
     try {
         {
             TSQLiteDatabaseUtf database(building);
@@ -133,6 +146,7 @@ void CreateDatabaseFromSchema(const std::filesystem::path& databaseFile, const T
             CreateLoginTable(database, adminPassword);
             database.CommitTransaction();
         }
+        RemoveOrphanedCompanions(databaseFile);
         std::filesystem::rename(building, databaseFile);
     } catch (...) {
         std::error_code ignored;

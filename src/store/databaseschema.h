@@ -12,7 +12,9 @@ class TPsnStru;
 class TCommonStru;
 
 // Creates a fresh database file from the schema of a package document. Refuses to touch an
-// existing file; a failed creation leaves no file behind. The admin password is stored hashed.
+// existing file; a failed creation leaves no file behind. A journal or write-ahead log that a
+// killed writer left beside the missing file is removed, as it belongs to no database any more.
+// The admin password is stored hashed.
 void CreateDatabaseFromSchema(const std::filesystem::path& databaseFile, const TPsnStru& schema,
                               std::string_view adminPassword);
 

@@ -130,6 +130,39 @@ TEST_F(DeliveredDatabase, FailedCreationLeavesNoFile) {
     EXPECT_FALSE(std::filesystem::exists(folder.Dir() / "empty.db"));
 }
 
+// A process killed inside a transaction leaves its rollback journal beside the database. Should
+// the database then go, a new one made under its name must not take that journal for its own:
+// rolled back into the new file, it would write the old pages over it.
+TEST_F(DeliveredDatabase, AJournalLeftBehindByAVanishedDatabaseIsNotAppliedToANewOne) {
+    const auto file = folder.Dir() / "vanished.db";
+    const std::filesystem::path journal = file.string() + "-journal";
+    const auto leftover = folder.Dir() / "leftover-journal";
+    CreateDatabaseFromSchema(file, schema, "");
+    {
+        TSQLiteDatabaseUtf database(file);
+        database.StartTransaction();
+        for (int i = 0; i < 500; ++i) {
+            database.SetTextParam(":A0000", "P" + std::to_string(i));
+            database.Execute("INSERT INTO A01 (A0000, A0101) VALUES (:A0000, '张三丰')");
+        }
+        database.CommitTransaction();
+        // A small cache makes the changes reach the file before the commit, behind the journal.
+        database.Execute("PRAGMA cache_size = 2");
+        database.StartTransaction();
+        database.Execute("UPDATE A01 SET A0101 = '李四'");
+        ASSERT_TRUE(std::filesystem::exists(journal));
+        std::filesystem::copy_file(journal, leftover); // what a kill would leave
+    }
+    std::filesystem::remove(file);
+    std::filesystem::rename(leftover, journal);
+
+    CreateDatabaseFromSchema(file, schema, "");
+    TSQLiteDatabaseUtf database(file);
+    EXPECT_EQ(database.QueryText("PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(database.QueryInt64("SELECT count(*) FROM A01"), 0);
+    EXPECT_EQ(database.QueryInt64("SELECT count(*) FROM user_log"), 1);
+}
+
 TEST_F(DeliveredDatabase, CreateDbCommandMakesAMissingFileAndKeepsAnExistingOne) {
     const std::string osmirctl =
         std::string(OSMIR_OSMIRCTL) + " --home '" + folder.Dir().string() + "' create-db ";
