@@ -1,7 +1,6 @@
 // The common frame of the exchange commands.
 #include "cli/exchangecommand.h"
-
-#include "cli/programmodel.h"
+#include "model/datamodulestart.h"
 
 #include <utility>
 
@@ -12,7 +11,7 @@ int RunExchange(CommandContext& context, Arguments& arguments, ExchangeCommandLi
     const bool yes = line.asks && arguments.TakeFlag("--yes");
     const std::size_t files = line.takesFile ? 1 : 0;
     const std::vector<std::string> positionals = arguments.Positionals(files, files);
-    OpenProgramModel(context.paths);
+    StartProgramModel(context.paths);
     ExchangeConsole console(context, yes);
     return console.Finish(run(line.takesFile ? positionals.front() : std::string(), console));
 }

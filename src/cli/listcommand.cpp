@@ -2,7 +2,7 @@
 // the person key and the nine columns of the list, a header line first.
 #include "cli/arguments.h"
 #include "cli/command.h"
-#include "cli/programmodel.h"
+#include "model/datamodulestart.h"
 #include "model/personlistcolumns.h"
 #include "store/dtmsql.h"
 #include "store/personlistquery.h"
@@ -47,7 +47,7 @@ void PrintHeader(std::ostream& out) {
 
 int RunList(CommandContext& context) {
     const ListOptions options = ParseOptions(context.args);
-    OpenProgramModel(context.paths);
+    StartProgramModel(context.paths);
     TPersonList persons;
     if (const auto query =
             BuildPersonListQuery(options.name, options.orgCode, options.includeSubordinates)) {

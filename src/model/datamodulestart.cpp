@@ -6,10 +6,19 @@
 #include "model/orgcodetable.h"
 #include "store/apppaths.h"
 #include "store/dtmsql.h"
+#include "store/sqliteexception.h"
+
+#include <filesystem>
 
 namespace osmir {
 
 void StartDataModule(const AppPaths& paths) {
+    // Opening a missing file would create an empty database without tables, which the build
+    // step that makes a missing database would then take for the program's.
+    if (!std::filesystem::exists(paths.DatabaseFile())) {
+        throw ESQLiteException("Failed to open database \"" + paths.DatabaseFile().string() +
+                               "\" : the file does not exist");
+    }
     CreateDtmSQL(paths.DatabaseFile(), WorkingPsnStru());
     InstallOrgCodeTable(CodeTables(), dtmSQL());
 }

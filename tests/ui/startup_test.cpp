@@ -48,6 +48,16 @@ private slots:
         QVERIFY(shown.text.startsWith(QStringLiteral("Failed to open database \"")));
     }
 
+    void refusesAMissingDatabaseWithoutCreatingOne() {
+        const osmir::test::TempProgramFolder folder;
+        std::filesystem::remove(folder.Paths().DatabaseFile());
+        QVERIFY(!osmir::app::StartProgram(folder.Paths()));
+        QCOMPARE(Prompter::Asked().size(), std::size_t{1});
+        QVERIFY(Prompter::Asked().front().text.startsWith(
+            QStringLiteral("Failed to open database \"")));
+        QVERIFY(!std::filesystem::exists(folder.Paths().DatabaseFile()));
+    }
+
     void showsTheReadErrorWhenTheFieldDefinitionsCannotBeRead() {
         const osmir::test::TempProgramFolder folder;
         osmir::WriteWholeFile(folder.Paths().FieldDefinitionsFile(), "<package><s:Schema>");
