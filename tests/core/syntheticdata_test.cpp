@@ -289,6 +289,15 @@ TEST(SyntheticDataTest, ADatabaseThatHoldsDataIsRefused) {
     EXPECT_EQ(folder.Dump(), before);
 }
 
+TEST(SyntheticDataTest, MorePersonsThanDistinctIdentityNumbersAreRefused) {
+    const auto codeTables = AppPaths(test::BuiltProgramDir()).CodeTableFile();
+    const SyntheticData data(Options(17, 0, 10), codeTables);
+    const int most = data.Persons().MostPersons();
+    EXPECT_GT(most, 100'000);
+    EXPECT_THROW(SyntheticData(Options(17, most + 1, 10), codeTables), std::invalid_argument);
+    EXPECT_THROW(data.Persons().Append(most, CurrentPsnStru()), std::out_of_range);
+}
+
 TEST(SyntheticDataCommandTest, WritesPackagesThatRestoreAndReceive) {
     const TempProgramFolder source;
     const TempProgramFolder restored;

@@ -35,8 +35,10 @@ SyntheticData::SyntheticData(const SyntheticOptions& options,
                              const std::filesystem::path& codeTableFile)
     : options_(options), codes_(codeTableFile), tree_(options.seed, options.units, codes_),
       persons_(options.seed, options.person, tree_, codes_) {
-    if (options.persons < 0) {
-        throw std::invalid_argument("the number of persons cannot be negative");
+    if (options.persons < 0 || options.persons > persons_.MostPersons()) {
+        throw std::invalid_argument("the number of persons must lie between 0 and " +
+                                    std::to_string(persons_.MostPersons()) +
+                                    ", so that identity numbers stay distinct");
     }
 }
 

@@ -24,6 +24,9 @@ namespace {
 
 using RowValues = std::vector<std::pair<const char*, std::string>>;
 
+// Identity numbers per district and sex: sequence numbers 1 to 998, odd for men, even for women.
+constexpr int kSequencesPerDistrict = 499;
+
 constexpr std::array<std::string_view, 60> kSurnames = {
     "王", "李", "张", "刘", "陈", "杨", "黄", "赵", "吴", "周", "徐", "孙", "马", "朱", "胡",
     "郭", "何", "高", "林", "罗", "郑", "梁", "谢", "宋", "唐", "许", "韩", "冯", "邓", "曹",
@@ -206,7 +209,7 @@ private:
         const std::size_t district = static_cast<std::size_t>(index_) % districts.size();
         district_ = districts[district];
         const int round = static_cast<int>(static_cast<std::size_t>(index_) / districts.size());
-        const int sequence = 2 * (round % 499) + (male_ ? 1 : 2);
+        const int sequence = 2 * round + (male_ ? 1 : 2);
         identityNumber_ = IdentityNumber(district_, DateText(birth_, birthDay_), sequence);
     }
 
@@ -709,6 +712,10 @@ SyntheticPersons::SyntheticPersons(std::uint32_t seed, const PersonOptions& opti
     }
 }
 
+int SyntheticPersons::MostPersons() const {
+    return static_cast<int>(districts_.size()) * kSequencesPerDistrict;
+}
+
 bool SyntheticPersons::HasPhoto(int index) const {
     const auto before = [this](int n) {
         return static_cast<long long>(std::floor(options_.photoShare * n));
@@ -717,6 +724,11 @@ bool SyntheticPersons::HasPhoto(int index) const {
 }
 
 void SyntheticPersons::Append(int index, TPsnStru& document) const {
+    if (index < 0 || index >= MostPersons()) {
+        throw std::out_of_range("a person index from 0 to " + std::to_string(MostPersons() - 1) +
+                                " keeps every identity number distinct, not " +
+                                std::to_string(index));
+    }
     PersonBuilder(seed_, index, options_, tree_, codes_, districts_, HasPhoto(index))
         .WriteTo(document);
 }

@@ -31,8 +31,12 @@ public:
                      const SyntheticCodes& codes);
 
     // Appends the posted rows of person `index` to the sets of the document. The same index
-    // gives the same person, whatever was made before.
+    // gives the same person, whatever was made before. Throws std::out_of_range for an index
+    // outside 0 .. MostPersons() - 1.
     void Append(int index, TPsnStru& document) const;
+
+    // How many persons can be made with distinct identity numbers: Append takes an index below.
+    int MostPersons() const;
 
     // Whether person `index` has a photo: exactly the share asked for, spread evenly.
     bool HasPhoto(int index) const;
