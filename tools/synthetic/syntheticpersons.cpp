@@ -467,6 +467,16 @@ private:
         }
     }
 
+    // The post level held in that month: of the latest post begun by then.
+    std::string_view LevelAt(int month) const {
+        for (const Career& career : careers_) {
+            if (career.start <= month) {
+                return kLadder[static_cast<std::size_t>(career.ladder)].level;
+            }
+        }
+        return kLadder[static_cast<std::size_t>(careers_.back().ladder)].level;
+    }
+
     void WriteRewards(TCommonStru& set) {
         std::vector<int> months;
         for (int r = random_.Between(0, 2); r > 0 && careerEnd_ - workStart_ > 24; --r) {
@@ -477,18 +487,15 @@ private:
             const std::string code = codes_.Pick(random_, "JCDM", random_.Chance(5) ? "02" : "01");
             const std::string name = codes_.Caption("JCDM", code);
             rewards_ += (rewards_.empty() ? "" : "；") + std::to_string(month / 12) + "年" + name;
-            AppendRow(
-                set,
-                {{"A14Z300", random_.Key()},
-                 {"A0000", Key()},
-                 {"A14Z304A", name},
-                 {"A14Z304B", code},
-                 {"A14Z307", DateText(month, 10)},
-                 {"A14Z311A", tree_.Units().front().name},
-                 {"A14Z314", codes_.Pick(random_, "PZJGJB")},
-                 {"A14Z315",
-                  std::string(kLadder[static_cast<std::size_t>(careers_.back().ladder)].level)},
-                 {"A14Z328", codes_.Pick(random_, "PZJGXZ")}});
+            AppendRow(set, {{"A14Z300", random_.Key()},
+                            {"A0000", Key()},
+                            {"A14Z304A", name},
+                            {"A14Z304B", code},
+                            {"A14Z307", DateText(month, 10)},
+                            {"A14Z311A", tree_.Units().front().name},
+                            {"A14Z314", codes_.Pick(random_, "PZJGJB")},
+                            {"A14Z315", std::string(LevelAt(month))},
+                            {"A14Z328", codes_.Pick(random_, "PZJGXZ")}});
         }
     }
 
