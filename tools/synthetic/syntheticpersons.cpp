@@ -293,8 +293,9 @@ private:
                                    ? ofMajor
                                    : codes_.Pick(random_, "GB6864", prefix);
         }
-        const std::string& city = tree_.Units().front().region;
-        education.school = PlaceName(city) + std::string(PickText(random_, kSchoolKinds)) +
+        // Schools of the department's province.
+        const std::string& province = tree_.Units().front().region;
+        education.school = PlaceName(province) + std::string(PickText(random_, kSchoolKinds)) +
                            std::string(PickText(random_, kFaculties));
         education.entry = entry;
         education.graduation = graduation;
