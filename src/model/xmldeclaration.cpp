@@ -62,7 +62,9 @@ std::string DeclaredEncoding(std::string_view textStart) {
 std::string DeclaredEncoding(const pugi::xml_document& document) {
     for (pugi::xml_node node = document.first_child(); node; node = node.next_sibling()) {
         if (node.type() == pugi::node_declaration) {
-            const std::string encoding = AttributeText(node, "encoding");
+            // Exactly "encoding", as the raw text is read when the document loads: any other
+            // spelling would save the text in an encoding its reader does not see.
+            const std::string encoding = node.attribute("encoding").value();
             return encoding.empty() ? std::string(kUtf8) : encoding;
         }
     }

@@ -5,6 +5,9 @@
 #include "store/iconvconverter.h"
 
 #include <algorithm>
+#include <map>
+#include <mutex>
+#include <optional>
 
 namespace osmir {
 
@@ -31,6 +34,45 @@ std::string CheckedUpperName(std::string_view encoding) {
         throw ETextConversionError("unknown text encoding: \"" + std::string(encoding) + "\"");
     }
     return UpperAscii(encoding);
+}
+
+// Whether the charset writes the characters of XML markup as their ASCII bytes. A document's
+// declaration is read before its encoding is known, so a document in a charset that does not
+// (UTF-7, UTF-16, EBCDIC) could not be read, nor one written in it read back. A name iconv does
+// not know passes here: opening the converter reports it.
+bool KeepsXmlMarkup(const std::string& charset) {
+    static std::mutex mutex;
+    static std::map<std::string, bool, std::less<>> known;
+    const std::lock_guard lock(mutex);
+    if (const auto found = known.find(charset); found != known.end()) {
+        return found->second;
+    }
+    static constexpr std::string_view kMarkup =
+        "<?xml version=\"1.0\" encoding='x'?><!-- -->&#38;&lt;[]/:;._- \t\r\n"
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::optional<IconvConverter> converter;
+    try {
+        converter.emplace(charset, "UTF-8");
+    } catch (const ETextConversionError&) {
+        return true;
+    }
+    bool keeps = false;
+    try {
+        keeps = converter->Convert(kMarkup) == kMarkup;
+    } catch (const ETextConversionError&) {
+        keeps = false; // a markup character it cannot hold at all
+    }
+    known.emplace(charset, keeps);
+    return keeps;
+}
+
+// The charset, unless XML markup would not be ASCII in it.
+std::string RequireXmlMarkupKept(std::string charset) {
+    if (!KeepsXmlMarkup(charset)) {
+        throw ETextConversionError("unsupported text encoding: \"" + charset +
+                                   "\" (XML markup would not be ASCII in it)");
+    }
+    return charset;
 }
 
 int SequenceLength(unsigned char lead) {
@@ -122,12 +164,12 @@ bool IsUtf8EncodingName(std::string_view encoding) {
 
 std::string CharsetForReading(std::string_view encoding) {
     const std::string upper = CheckedUpperName(encoding);
-    return IsGbFamily(upper) ? std::string("GB18030") : upper;
+    return RequireXmlMarkupKept(IsGbFamily(upper) ? std::string("GB18030") : upper);
 }
 
 std::string CharsetForWriting(std::string_view encoding) {
     const std::string upper = CheckedUpperName(encoding);
-    return upper == "X-GBK" ? std::string("GBK") : upper;
+    return RequireXmlMarkupKept(upper == "X-GBK" ? std::string("GBK") : upper);
 }
 
 std::string EncodingToUtf8(std::string_view bytes, std::string_view encoding) {

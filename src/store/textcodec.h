@@ -32,7 +32,9 @@ std::string EncodingToUtf8(std::string_view bytes, std::string_view encoding);
 std::string Utf8ToEncoding(std::string_view utf8, std::string_view encoding);
 
 // The iconv names under which text of a declared encoding is read and written. A name not of
-// the form XML allows (a letter, then letters, digits, ".", "_", "-") is an ETextConversionError.
+// the form XML allows (a letter, then letters, digits, ".", "_", "-") is an ETextConversionError,
+// and so is a charset in which XML markup is not ASCII (UTF-7, UTF-16): a document in it could
+// not be read back.
 std::string CharsetForReading(std::string_view encoding);
 std::string CharsetForWriting(std::string_view encoding);
 

@@ -415,6 +415,35 @@ TEST_F(PsnStruTest, StreamsCarryWhatFilesCarry) {
     EXPECT_EQ(document.SetCount(), 4);
 }
 
+// The declaration is read as ASCII before the encoding is known. A document in an encoding in
+// which markup is not ASCII would load, but what it saved could never be read back.
+TEST_F(PsnStruTest, ADocumentDeclaredInAnEncodingWithoutAsciiMarkupIsRefused) {
+    std::string schema = PackageWith("");
+    schema.replace(schema.find("UTF-8"), 5, "UTF-7");
+    std::string ascii;
+    for (const char c : schema) {
+        ascii += static_cast<unsigned char>(c) < 0x80 ? c : 'x';
+    }
+    EXPECT_THROW(Load(ascii), ETextConversionError);
+}
+
+// "encoding" is the one spelling of the declaration's pseudo-attribute, for the loader and the
+// saver alike: another spelling names nothing, and the document stays UTF-8.
+TEST_F(PsnStruTest, AnEncodingSpeltOtherwiseIsNoDeclaredEncoding) {
+    std::string schema = PackageWith("");
+    schema.replace(schema.find("encoding=\"UTF-8\""), 16, "enCoding=\"GBK\"");
+    Load(schema);
+    TCommonStru& persons = Set("A01");
+    persons.Append();
+    persons.FieldByName("A0000").SetValue("P1");
+    persons.FieldByName("A0101").SetValue("张三");
+    persons.StoreRows("P1");
+    Reload();
+    Set("A01").LoadRows("P1");
+    EXPECT_EQ(Set("A01").FieldByName("A0101").GetValue(), "张三");
+    EXPECT_EQ(Set("A01").FieldByName("A0101").GetCaption(), "姓名");
+}
+
 // Documents declared in a Chinese encoding are read through UTF-8 and written back in their
 // encoding; a character the encoding lacks stops the save instead of becoming "?".
 TEST_F(PsnStruTest, DeclaredEncodingsAreReadAndWrittenBack) {

@@ -82,6 +82,18 @@ TEST(TextCodec, EncodingNamesOutsideTheXmlFormAreRefused) {
     EXPECT_EQ(CharsetForWriting("euc_cn.x"), "EUC_CN.X") << "the characters XML allows";
 }
 
+// A document's declaration is read as ASCII; in these it is not, so nothing written in them
+// could be read back.
+TEST(TextCodec, CharsetsInWhichXmlMarkupIsNotAsciiAreRefused) {
+    for (const char* name : {"UTF-7", "UTF-16", "UTF-16LE", "UTF-32", "EBCDIC-US"}) {
+        EXPECT_THROW(CharsetForReading(name), ETextConversionError) << name;
+        EXPECT_THROW(CharsetForWriting(name), ETextConversionError) << name;
+        EXPECT_THROW(Utf8ToEncoding("<a/>", name), ETextConversionError) << name;
+    }
+    EXPECT_EQ(CharsetForWriting("GB18030"), "GB18030");
+    EXPECT_EQ(Utf8ToEncoding("<a/>", "ISO-8859-1"), "<a/>");
+}
+
 TEST(TextCodec, ConverterIsReusableAndGrowsItsOutput) {
     IconvConverter converter("UTF-8", "GB18030");
     std::string pairs;
