@@ -7,11 +7,11 @@
 #include "store/databaseschema.h"
 #include "store/dtmsql.h"
 #include "store/personlistquery.h"
+#include "support/childprocess.h"
 #include "syntheticdata.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -33,12 +33,7 @@ struct FilledDatabase {
     std::string measuredOrganisation; // where that person holds the principal post
 
     FilledDatabase() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "osmir-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("cannot create a temporary folder");
-        }
-        dir = pattern;
+        dir = osmir::bench::MakeWorkDir();
         const osmir::AppPaths program(OSMIR_BUILT_PROGRAM_DIR);
         osmir::InitPsnStrus(program.FieldDefinitionsFile());
         const auto file = dir / "osmir.db";
