@@ -591,6 +591,7 @@ private:
     void WriteBasicInfo(TCommonStru& set) {
         const Career& principal = careers_.front();
         const std::string postName = PostName(principal);
+        const std::string nativePlace = NativePlace(); // the birthplace too
         const std::string sex = male_ ? "1" : "2";
         const std::string nation = random_.Chance(90) ? "01" : codes_.Pick(random_, "GB3304");
         const int partyRoll = random_.Below(100);
@@ -619,8 +620,8 @@ private:
                 {"A0104", sex},
                 {"A0104A", codes_.Caption("GB2261A", sex)},
                 {"A0107", DateText(birth_, birthDay_)},
-                {"A0111A", NativePlace()},
-                {"A0114A", NativePlace()},
+                {"A0111A", nativePlace},
+                {"A0114A", nativePlace},
                 {"A0117", nation},
                 {"A0117A", codes_.Caption("GB3304", nation)},
                 {"A0127A", codes_.Caption("GB2261C", random_.Chance(95) ? "1" : "2")},
