@@ -1,7 +1,7 @@
 // Code tables: loading every fixed table from the built code table file, and quick searches of
 // one and two letters in the largest table (the letters that find the most nodes).
+#include "base/apppaths.h"
 #include "model/opencodestru.h"
-#include "store/apppaths.h"
 
 #include <benchmark/benchmark.h>
 

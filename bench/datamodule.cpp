@@ -1,12 +1,12 @@
 // The data module on a database of 10,000 synthetic persons in 200 organisations: the listing of
 // the root organisation with its subordinates, a name search, and loading and saving one person
 // with rows in every set.
+#include "base/apppaths.h"
+#include "data/databaseschema.h"
+#include "data/dtmsql.h"
+#include "data/personlistquery.h"
 #include "model/currentpsnstru.h"
 #include "model/psnstru.h"
-#include "store/apppaths.h"
-#include "store/databaseschema.h"
-#include "store/dtmsql.h"
-#include "store/personlistquery.h"
 #include "support/childprocess.h"
 #include "syntheticdata.h"
 

@@ -5,10 +5,10 @@
 // median of the rounds is reported.
 //
 //   lzma_bench [--xml-mb 50] [--random-mb 20] [--rounds 3] [--tsv]
-#include "exchange/lzmacompresswriter.h"
-#include "exchange/lzmadecompressreader.h"
-#include "exchange/lzmafile.h"
-#include "store/fileio.h"
+#include "base/fileio.h"
+#include "stream/lzmacompresswriter.h"
+#include "stream/lzmadecompressreader.h"
+#include "stream/lzmafile.h"
 #include "support/childprocess.h"
 #include "support/commandline.h"
 #include "support/samplepayload.h"

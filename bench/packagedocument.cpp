@@ -7,13 +7,13 @@
 // person) in a tree of 200 organisations, from the synthetic data generator. Peak memory is
 // measured per step: the peak resident size is reset before the step (Linux clear_refs) and read
 // after it.
-#include "exchange/lzmacompresswriter.h"
+#include "base/apppaths.h"
+#include "base/fileio.h"
+#include "base/stringhelper.h"
+#include "base/textcodec.h"
 #include "model/commonstru.h"
 #include "model/psnstru.h"
-#include "store/apppaths.h"
-#include "store/fileio.h"
-#include "store/stringhelper.h"
-#include "store/textcodec.h"
+#include "stream/lzmacompresswriter.h"
 #include "support/commandline.h"
 #include "support/tsvrows.h"
 #include "syntheticdata.h"

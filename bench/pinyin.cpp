@@ -1,5 +1,5 @@
 // Pinyin initials of a typical name and a typical code-table caption.
-#include "store/pinyin.h"
+#include "base/pinyin.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 #include "app/quitonsignal.h"
 #include "app/startup.h"
 #include "app/sysmainwindow.h"
-#include "store/apppaths.h"
+#include "base/apppaths.h"
 
 #include <QApplication>
 

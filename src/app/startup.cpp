@@ -1,8 +1,8 @@
 // Start-up steps of the desktop program that come before its main window.
 #include "app/startup.h"
 
-#include "app/prompter.h"
-#include "model/datamodulestart.h"
+#include "base/ui/prompter.h"
+#include "data/datamodulestart.h"
 
 #include <exception>
 
@@ -13,7 +13,7 @@ bool StartProgram(const AppPaths& paths) {
         StartProgramModel(paths);
         return true;
     } catch (const std::exception& error) {
-        Prompter::Error(nullptr, QString::fromStdString(error.what()));
+        ui::Prompter::Error(nullptr, QString::fromStdString(error.what()));
         return false;
     }
 }

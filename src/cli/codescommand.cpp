@@ -1,11 +1,11 @@
 // osmirctl codes: prints a code table of the program folder as an indented tree, or the
 // results of a quick search in it, one node per line.
+#include "base/apppaths.h"
+#include "base/asciicase.h"
 #include "cli/arguments.h"
 #include "cli/codetreeprinter.h"
 #include "cli/command.h"
 #include "model/opencodestru.h"
-#include "store/apppaths.h"
-#include "store/asciicase.h"
 
 #include <optional>
 #include <ostream>

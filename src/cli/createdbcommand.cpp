@@ -1,10 +1,10 @@
 // osmirctl create-db FILE [--keep-existing]: a fresh database made from the program folder's
 // field definitions. The admin password is taken from OSMIR_INITIAL_PASSWORD (empty when unset).
+#include "base/apppaths.h"
 #include "cli/arguments.h"
 #include "cli/command.h"
+#include "data/databaseschema.h"
 #include "model/psnstru.h"
-#include "store/apppaths.h"
-#include "store/databaseschema.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,6 +1,6 @@
 // The common frame of the exchange commands.
 #include "cli/exchangecommand.h"
-#include "model/datamodulestart.h"
+#include "data/datamodulestart.h"
 
 #include <utility>
 

@@ -1,8 +1,8 @@
 // osmirctl ini-dump: prints the sections and lines of a compressed INI file as UTF-8.
+#include "base/fileio.h"
 #include "cli/command.h"
-#include "exchange/lzmadecompressreader.h"
-#include "store/edmeminifile.h"
-#include "store/fileio.h"
+#include "stream/edmeminifile.h"
+#include "stream/lzmadecompressreader.h"
 
 #include <ostream>
 

@@ -1,8 +1,8 @@
 // osmirctl ini-pack: turns a plain INI file into its compressed form (the code table file is
 // built this way from its source).
+#include "base/fileio.h"
 #include "cli/command.h"
-#include "store/edmeminifile.h"
-#include "store/fileio.h"
+#include "stream/edmeminifile.h"
 
 #include <filesystem>
 

@@ -2,10 +2,10 @@
 // the person key and the nine columns of the list, a header line first.
 #include "cli/arguments.h"
 #include "cli/command.h"
-#include "model/datamodulestart.h"
-#include "model/personlistcolumns.h"
-#include "store/dtmsql.h"
-#include "store/personlistquery.h"
+#include "data/datamodulestart.h"
+#include "data/dtmsql.h"
+#include "data/personlistcolumns.h"
+#include "data/personlistquery.h"
 
 #include <ostream>
 #include <string>

@@ -1,6 +1,6 @@
 // osmirctl: the command-line tool over the program's core.
+#include "base/apppaths.h"
 #include "cli/command.h"
-#include "store/apppaths.h"
 
 #include <exception>
 #include <iostream>

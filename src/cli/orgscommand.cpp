@@ -3,7 +3,7 @@
 #include "cli/arguments.h"
 #include "cli/codetreeprinter.h"
 #include "cli/command.h"
-#include "model/datamodulestart.h"
+#include "data/datamodulestart.h"
 #include "model/opencodestru.h"
 
 #include <stdexcept>

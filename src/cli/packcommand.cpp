@@ -1,6 +1,6 @@
 // osmirctl pack: compresses a file into the package stream format.
 #include "cli/command.h"
-#include "exchange/lzmafile.h"
+#include "stream/lzmafile.h"
 
 namespace osmir::cli {
 namespace {

@@ -1,6 +1,6 @@
 // osmirctl pinyin: prints the pinyin initials of each argument, one line each.
+#include "base/pinyin.h"
 #include "cli/command.h"
-#include "store/pinyin.h"
 
 #include <ostream>
 

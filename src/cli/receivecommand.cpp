@@ -1,7 +1,7 @@
 // osmirctl receive: merge a report package (.vqup) from a lower office into the database.
 #include "cli/exchangecommand.h"
+#include "data/dtmsql.h"
 #include "exchange/datareceive.h"
-#include "store/dtmsql.h"
 
 namespace osmir::cli {
 namespace {

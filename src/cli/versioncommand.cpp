@@ -1,7 +1,7 @@
 // osmirctl version: prints the program's version.
+#include "base/apppaths.h"
+#include "base/fileversion.h"
 #include "cli/command.h"
-#include "store/apppaths.h"
-#include "store/fileversion.h"
 
 #include <ostream>
 

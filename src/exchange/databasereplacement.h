@@ -3,7 +3,7 @@
 // back to the previous content; the file is compacted after the commit.
 #pragma once
 
-#include "store/transactionscope.h"
+#include "sqlite/transactionscope.h"
 
 namespace osmir {
 

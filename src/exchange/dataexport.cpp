@@ -1,13 +1,13 @@
 // The report export and the backup.
 #include "exchange/dataexport.h"
 
+#include "data/dtmsql.h"
 #include "exchange/exchangeprogress.h"
 #include "exchange/packagecontent.h"
 #include "exchange/personsrelease.h"
 #include "model/currentpsnstru.h"
 #include "model/importmodescope.h"
 #include "model/opencodestru.h"
-#include "store/dtmsql.h"
 
 #include <exception>
 #include <vector>

@@ -1,8 +1,8 @@
 // The data initialisation.
 #include "exchange/datainit.h"
 
+#include "data/dtmsql.h"
 #include "exchange/orgtablesrefresh.h"
-#include "store/dtmsql.h"
 
 #include <exception>
 

@@ -1,6 +1,7 @@
 // The receive.
 #include "exchange/datareceive.h"
 
+#include "data/dtmsql.h"
 #include "exchange/exchangeprogress.h"
 #include "exchange/orgcodesexhaustederror.h"
 #include "exchange/orgtablesrefresh.h"
@@ -10,8 +11,7 @@
 #include "model/importmodescope.h"
 #include "model/opencodestru.h"
 #include "model/psnstru.h"
-#include "store/dtmsql.h"
-#include "store/transactionscope.h"
+#include "sqlite/transactionscope.h"
 
 #include <exception>
 

@@ -1,6 +1,7 @@
 // The restore.
 #include "exchange/datarestore.h"
 
+#include "data/dtmsql.h"
 #include "exchange/databasereplacement.h"
 #include "exchange/exchangeprogress.h"
 #include "exchange/orgtablesrefresh.h"
@@ -9,7 +10,6 @@
 #include "exchange/receivedpackage.h"
 #include "model/importmodescope.h"
 #include "model/psnstru.h"
-#include "store/dtmsql.h"
 
 #include <exception>
 #include <stdexcept>

@@ -1,6 +1,7 @@
 // Organisation packages.
 #include "exchange/orgpackage.h"
 
+#include "data/dtmsql.h"
 #include "exchange/databasereplacement.h"
 #include "exchange/orgtablesrefresh.h"
 #include "exchange/packagecontent.h"
@@ -9,7 +10,6 @@
 #include "model/currentpsnstru.h"
 #include "model/importmodescope.h"
 #include "model/psnstru.h"
-#include "store/dtmsql.h"
 
 #include <exception>
 

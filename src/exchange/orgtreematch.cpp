@@ -1,10 +1,10 @@
 // Matching a received package's organisation tree against the database's.
 #include "exchange/orgtreematch.h"
 
+#include "base/newidcreator.h"
 #include "exchange/orgcodesexhaustederror.h"
 #include "model/commonstru.h"
 #include "model/opencodestru.h"
-#include "store/newidcreator.h"
 
 #include <stdexcept>
 #include <string>

@@ -1,11 +1,11 @@
 // Information sets: schema, row states, moving rows between memory, controls and the document.
 #include "model/commonstru.h"
 
+#include "base/stringhelper.h"
 #include "model/boundcontrol.h"
 #include "model/infoseterror.h"
 #include "model/psnstru.h"
 #include "model/xmllookup.h"
-#include "store/stringhelper.h"
 
 #include <algorithm>
 #include <stdexcept>

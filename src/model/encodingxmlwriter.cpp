@@ -1,8 +1,8 @@
 // Serialising a package document in its declared encoding.
 #include "model/encodingxmlwriter.h"
 
+#include "base/textcodec.h"
 #include "model/xmldeclaration.h"
-#include "store/textcodec.h"
 
 namespace osmir {
 

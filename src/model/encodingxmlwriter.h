@@ -2,7 +2,7 @@
 // declares, in blocks of at least 64 KiB, so that no whole copy of the text is ever held.
 #pragma once
 
-#include "store/textstreamconverter.h"
+#include "base/textstreamconverter.h"
 
 #include <pugixml.hpp>
 

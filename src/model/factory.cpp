@@ -1,7 +1,7 @@
 // The editor registry.
 #include "model/factory.h"
 
-#include "store/asciicase.h"
+#include "base/asciicase.h"
 
 #include <algorithm>
 

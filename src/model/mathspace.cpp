@@ -1,7 +1,7 @@
 // The search space of one code table.
 #include "model/mathspace.h"
 
-#include "store/asciicase.h"
+#include "base/asciicase.h"
 
 #include <utility>
 

@@ -1,8 +1,8 @@
 // One node of a code table in memory.
 #include "model/nodeinfos.h"
 
-#include "store/asciicase.h"
-#include "store/pinyin.h"
+#include "base/asciicase.h"
+#include "base/pinyin.h"
 
 namespace osmir {
 

@@ -1,8 +1,8 @@
 // A code table: nodes, links, search space and listeners.
 #include "model/opencode.h"
 
-#include "store/asciicase.h"
-#include "store/textcodec.h"
+#include "base/asciicase.h"
+#include "base/textcodec.h"
 
 #include <algorithm>
 #include <iterator>

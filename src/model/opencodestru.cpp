@@ -1,9 +1,9 @@
 // The code table manager.
 #include "model/opencodestru.h"
 
+#include "base/asciicase.h"
 #include "model/codetableline.h"
-#include "store/asciicase.h"
-#include "store/edmeminifile.h"
+#include "stream/edmeminifile.h"
 
 #include <utility>
 

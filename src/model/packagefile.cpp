@@ -2,12 +2,12 @@
 // while it is read and encoded while it is serialised, so that it is never held twice.
 #include "model/packagefile.h"
 
-#include "exchange/lzmacompresswriter.h"
-#include "exchange/lzmadecompressreader.h"
+#include "base/fileio.h"
+#include "base/replacingfile.h"
 #include "model/encodingxmlwriter.h"
 #include "model/xmltextdecoder.h"
-#include "store/fileio.h"
-#include "store/replacingfile.h"
+#include "stream/lzmacompresswriter.h"
+#include "stream/lzmadecompressreader.h"
 
 #include <algorithm>
 #include <istream>

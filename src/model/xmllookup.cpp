@@ -1,7 +1,7 @@
 // Case-insensitive element and attribute lookups of package documents.
 #include "model/xmllookup.h"
 
-#include "store/asciicase.h"
+#include "base/asciicase.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 // Piecewise decoding of an XML text into UTF-8 by its declared encoding.
 #include "model/xmltextdecoder.h"
 
+#include "base/textcodec.h"
 #include "model/xmldeclaration.h"
-#include "store/textcodec.h"
 
 #include <algorithm>
 

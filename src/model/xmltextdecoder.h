@@ -2,7 +2,7 @@
 // its declaration names, so that a document in a Chinese encoding can be parsed as UTF-8.
 #pragma once
 
-#include "store/textstreamconverter.h"
+#include "base/textstreamconverter.h"
 
 #include <cstddef>
 #include <optional>

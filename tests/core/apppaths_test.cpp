@@ -1,6 +1,6 @@
 // The program folder's paths and the fixed clock.
-#include "store/apppaths.h"
-#include "store/clock.h"
+#include "base/apppaths.h"
+#include "base/clock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // osmirctl codes: a code table of the program folder as a tree, or the results of a search.
-#include "store/fileio.h"
+#include "base/fileio.h"
 #include "support/osmirctl.h"
 #include "support/tempprogramfolder.h"
 

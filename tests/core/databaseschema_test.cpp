@@ -1,10 +1,10 @@
 // The delivered database: a table for every set with a column for every declared field, the
 // column types that keep codes and order sort numbers, the login row, and the build's rule.
+#include "base/passwordhash.h"
+#include "data/databaseschema.h"
 #include "model/psnstru.h"
-#include "store/databaseschema.h"
-#include "store/passwordhash.h"
-#include "store/sqlitedatabaseutf.h"
-#include "store/sqlitetable.h"
+#include "sqlite/sqlitedatabaseutf.h"
+#include "sqlite/sqlitetable.h"
 #include "support/runcommand.h"
 #include "support/tempprogramfolder.h"
 

@@ -1,5 +1,6 @@
 // Report export, backup and initialisation on a real database: what the package holds, what
 // the file header says, photos byte for byte, and what is kept by an initialisation.
+#include "data/dtmsql.h"
 #include "exchange/dataexport.h"
 #include "exchange/datainit.h"
 #include "exchangefixture.h"
@@ -8,7 +9,6 @@
 #include "model/opencodestru.h"
 #include "model/packagefile.h"
 #include "model/psnstru.h"
-#include "store/dtmsql.h"
 
 #include <gtest/gtest.h>
 

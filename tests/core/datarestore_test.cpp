@@ -1,5 +1,6 @@
 // Restoring a backup on a real database: everything replaced, and a package that is refused or
 // breaks on the way leaving the database exactly as it was.
+#include "data/dtmsql.h"
 #include "exchange/dataexport.h"
 #include "exchange/datarestore.h"
 #include "exchangefixture.h"
@@ -7,7 +8,6 @@
 #include "model/packagefile.h"
 #include "model/psnstru.h"
 #include "packagefixture.h"
-#include "store/dtmsql.h"
 
 #include <gtest/gtest.h>
 

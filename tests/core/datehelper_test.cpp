@@ -1,6 +1,6 @@
 // The date conventions of the stored records: checks, display forms and ages on a fixed day.
-#include "store/clock.h"
-#include "store/datehelper.h"
+#include "base/clock.h"
+#include "base/datehelper.h"
 
 #include <gtest/gtest.h>
 

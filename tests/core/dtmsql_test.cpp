@@ -1,16 +1,16 @@
 // The data module on a real database: sets saved and loaded, the length check, deleting persons,
 // organisation codes and sort numbers, identity cards, passwords, receiving a package, clearing
 // the data, the package header, and the names that reach SQL text.
+#include "base/passwordhash.h"
+#include "base/stringhelper.h"
+#include "base/textcodec.h"
+#include "data/dtmsql.h"
+#include "data/fieldlengtherror.h"
+#include "data/schemamismatcherror.h"
 #include "model/currentpsnstru.h"
 #include "model/importmodescope.h"
 #include "model/psnstru.h"
-#include "store/dtmsql.h"
-#include "store/fieldlengtherror.h"
-#include "store/passwordhash.h"
-#include "store/schemamismatcherror.h"
-#include "store/sqliteexception.h"
-#include "store/stringhelper.h"
-#include "store/textcodec.h"
+#include "sqlite/sqliteexception.h"
 #include "support/documentrows.h"
 #include "support/scratchdatabase.h"
 

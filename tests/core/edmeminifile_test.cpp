@@ -1,9 +1,9 @@
 // The in-memory INI file: parsing rules, the section operations, writing back in both forms,
 // and files in the older GBK encoding.
-#include "exchange/lzmacompresswriter.h"
-#include "store/edmeminifile.h"
-#include "store/fileio.h"
-#include "store/textcodec.h"
+#include "base/fileio.h"
+#include "base/textcodec.h"
+#include "stream/edmeminifile.h"
+#include "stream/lzmacompresswriter.h"
 #include "support/tempprogramfolder.h"
 
 #include <gmock/gmock.h>

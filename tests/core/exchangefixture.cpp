@@ -1,14 +1,14 @@
 // Databases and packages for the exchange tests.
 #include "exchangefixture.h"
 
+#include "base/stringhelper.h"
+#include "data/orgcodetable.h"
 #include "model/commonstru.h"
 #include "model/currentpsnstru.h"
 #include "model/opencodestru.h"
-#include "model/orgcodetable.h"
 #include "model/psnstru.h"
 #include "model/treenodetext.h"
-#include "store/sqlitetable.h"
-#include "store/stringhelper.h"
+#include "sqlite/sqlitetable.h"
 
 #include <algorithm>
 

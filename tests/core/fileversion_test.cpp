@@ -1,6 +1,6 @@
 // Version texts of files: the running program's own file carries the compiled-in version.
-#include "store/apppaths.h"
-#include "store/fileversion.h"
+#include "base/apppaths.h"
+#include "base/fileversion.h"
 #include "support/tempprogramfolder.h"
 #include "version.h"
 

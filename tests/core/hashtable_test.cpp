@@ -1,5 +1,5 @@
 // The bucketed string map under the identifier translations.
-#include "store/hashtable.h"
+#include "base/hashtable.h"
 
 #include <gtest/gtest.h>
 

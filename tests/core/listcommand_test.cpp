@@ -1,7 +1,7 @@
 // osmirctl list and orgs on a program folder with a filled database: the person list as
 // tab-separated columns with code captions and ages, and the organisation tree.
-#include "store/datehelper.h"
-#include "store/pinyin.h"
+#include "base/datehelper.h"
+#include "base/pinyin.h"
 #include "support/osmirctl.h"
 #include "support/scratchdatabase.h"
 #include "support/tempprogramfolder.h"

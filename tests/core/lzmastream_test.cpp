@@ -1,10 +1,10 @@
 // The compressed stream format: round trips, header bytes, streams of other encoders, and a
 // decoder that meets hostile input with its data error codes.
-#include "exchange/compresserror.h"
-#include "exchange/lzmacompressor.h"
-#include "exchange/lzmacompresswriter.h"
-#include "exchange/lzmadecompressor.h"
-#include "exchange/lzmadecompressreader.h"
+#include "stream/compresserror.h"
+#include "stream/lzmacompressor.h"
+#include "stream/lzmacompresswriter.h"
+#include "stream/lzmadecompressor.h"
+#include "stream/lzmadecompressreader.h"
 #include "support/samplepayload.h"
 
 #include <gmock/gmock.h>

@@ -1,5 +1,5 @@
 // Translating received identifiers into fresh local ones through named maps.
-#include "store/newidcreator.h"
+#include "base/newidcreator.h"
 
 #include <gtest/gtest.h>
 

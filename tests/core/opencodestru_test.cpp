@@ -1,7 +1,7 @@
 // The code table manager: keys, the organisation table's builder, tables filled by callers.
+#include "base/fileio.h"
 #include "model/opencodestru.h"
-#include "store/edmeminifile.h"
-#include "store/fileio.h"
+#include "stream/edmeminifile.h"
 #include "support/tempprogramfolder.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The organisation code table "B01" built from the database: its modes and pseudo nodes, the
 // organisation nodes' attributes, and building on first request and again on request only.
+#include "data/orgcodetable.h"
 #include "model/opencodestru.h"
-#include "model/orgcodetable.h"
 #include "support/scratchdatabase.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // Organisation packages on a real database: the refusal while persons and organisations exist,
 // the round trip, other kinds of package, and an import that fails leaving everything in place.
+#include "data/dtmsql.h"
 #include "exchange/orgpackage.h"
 #include "exchangefixture.h"
 #include "model/currentpsnstru.h"
 #include "model/opencodestru.h"
-#include "store/dtmsql.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Matching a package's organisation tree against the database's: the three node states, the
 // codes of new organisations, the root check, the identifier maps and the texts trees show.
+#include "base/newidcreator.h"
 #include "exchange/orgcodesexhaustederror.h"
 #include "exchange/orgtreematch.h"
 #include "model/opencodestru.h"
 #include "model/psnstru.h"
 #include "model/treenodetext.h"
-#include "store/newidcreator.h"
 #include "support/tempprogramfolder.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // osmirctl as a user calls it: exit codes and what it prints.
-#include "store/fileio.h"
+#include "base/fileio.h"
 #include "support/osmirctl.h"
 #include "support/samplepayload.h"
 #include "support/tempprogramfolder.h"

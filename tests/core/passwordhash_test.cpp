@@ -1,5 +1,5 @@
 // The stored password form: salted hashes, and readable values of older databases.
-#include "store/passwordhash.h"
+#include "base/passwordhash.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The person list's statements run on a real database: who is listed for a name search, the
 // pseudo organisations and an organisation with and without its subordinates, and in what order.
-#include "store/dtmsql.h"
-#include "store/personlistquery.h"
-#include "store/pinyin.h"
-#include "store/sqliteexception.h"
+#include "base/pinyin.h"
+#include "data/dtmsql.h"
+#include "data/personlistquery.h"
+#include "sqlite/sqliteexception.h"
 #include "support/scratchdatabase.h"
 
 #include <gtest/gtest.h>

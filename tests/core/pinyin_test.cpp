@@ -1,7 +1,7 @@
 // Pinyin initials: the fixed tables, checked against the GBK codes iconv gives, and the key.
-#include "store/pinyin.h"
-#include "store/pinyintables.h"
-#include "store/textcodec.h"
+#include "base/pinyin.h"
+#include "base/pinyintables.h"
+#include "base/textcodec.h"
 
 #include <gtest/gtest.h>
 

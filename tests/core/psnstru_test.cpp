@@ -1,13 +1,13 @@
 // Package documents: binding the sections, the schema's fields, rows between document and
 // memory, the file header, and the declared encodings.
-#include "exchange/compresserror.h"
-#include "exchange/lzmadecompressreader.h"
+#include "base/fileio.h"
+#include "base/textcodec.h"
 #include "model/infoseterror.h"
 #include "model/psnstru.h"
 #include "model/xmllookup.h"
 #include "packagefixture.h"
-#include "store/fileio.h"
-#include "store/textcodec.h"
+#include "stream/compresserror.h"
+#include "stream/lzmadecompressreader.h"
 
 #include <gtest/gtest.h>
 

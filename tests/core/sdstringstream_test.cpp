@@ -1,5 +1,5 @@
 // The memory stream over a string.
-#include "store/sdstringstream.h"
+#include "base/sdstringstream.h"
 
 #include <gtest/gtest.h>
 

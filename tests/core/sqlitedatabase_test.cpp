@@ -1,9 +1,9 @@
 // The SQLite access layer: connection, pending parameters, result tables, transactions and the
 // texts of its failures.
-#include "store/sqlitedatabaseutf.h"
-#include "store/sqliteexception.h"
-#include "store/sqlitelibraryuse.h"
-#include "store/sqlitetableutf.h"
+#include "sqlite/sqlitedatabaseutf.h"
+#include "sqlite/sqliteexception.h"
+#include "sqlite/sqlitelibraryuse.h"
+#include "sqlite/sqlitetableutf.h"
 #include "support/tempprogramfolder.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Texts of the SQLite result codes.
-#include "store/sqliteerrortext.h"
+#include "sqlite/sqliteerrortext.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // String utilities: digit and number tests, GBK-counted substrings, base64, fresh identifiers.
-#include "store/stringhelper.h"
+#include "base/stringhelper.h"
 
 #include <gtest/gtest.h>
 

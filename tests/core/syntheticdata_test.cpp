@@ -2,13 +2,13 @@
 // database, and what it holds would pass the program's own rules (codes from the code tables,
 // the organisation code rules, valid identity numbers, dates in their order, one principal post
 // and one highest education per serving person).
+#include "base/datehelper.h"
+#include "base/pinyin.h"
 #include "identitynumber.h"
 #include "model/currentpsnstru.h"
 #include "model/opencodestru.h"
 #include "model/psnstru.h"
-#include "store/datehelper.h"
-#include "store/pinyin.h"
-#include "store/sqlitetable.h"
+#include "sqlite/sqlitetable.h"
 #include "support/osmirctl.h"
 #include "support/scratchdatabase.h"
 #include "syntheticdata.h"

@@ -1,6 +1,6 @@
 // GBK byte lengths and the conversions between UTF-8 and the GB encodings.
-#include "store/iconvconverter.h"
-#include "store/textcodec.h"
+#include "base/iconvconverter.h"
+#include "base/textcodec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Small text functions: code-and-caption texts, occurrence positions, GUID keys, blanks, and
 // the paragraph layout of resume texts.
-#include "store/texthelpers.h"
+#include "base/texthelpers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Converting a text that arrives in pieces cut at any byte.
-#include "store/textcodec.h"
-#include "store/textstreamconverter.h"
+#include "base/textcodec.h"
+#include "base/textstreamconverter.h"
 
 #include <gtest/gtest.h>
 

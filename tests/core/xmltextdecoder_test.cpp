@@ -1,7 +1,7 @@
 // Decoding XML text that arrives in pieces: the declared encoding, and memory that follows the
 // text received when its announced length is only a claim.
+#include "base/textcodec.h"
 #include "model/xmltextdecoder.h"
-#include "store/textcodec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // What a database holds of organisations and persons.
 #include "databasestate.h"
 
-#include "store/sqlitedatabase.h"
-#include "store/sqlitetable.h"
+#include "sqlite/sqlitedatabase.h"
+#include "sqlite/sqlitetable.h"
 
 #include <algorithm>
 

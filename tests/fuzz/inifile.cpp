@@ -1,9 +1,9 @@
 // Fuzz target: the in-memory INI file on any bytes. The first byte chooses the form (odd:
 // compressed, even: plain text), the rest is the file. What loads must read the same after
 // its text is written out and read again, in the same form; and every key must read back.
-#include "exchange/lzmacompresswriter.h"
 #include "fuzzinput.h"
-#include "store/edmeminifile.h"
+#include "stream/edmeminifile.h"
+#include "stream/lzmacompresswriter.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Fuzz target: the compressed stream reader on any bytes. Its three forms — whole into a
 // string, written to a stream, piece by piece — must agree: the same data, or all failing;
 // and a failed whole read must leave the string as it was.
-#include "exchange/compresserror.h"
-#include "exchange/lzmadecompressreader.h"
+#include "stream/compresserror.h"
+#include "stream/lzmadecompressreader.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -2,12 +2,12 @@
 // values in every set are saved, loaded, saved again with other values and deleted, and after
 // every step what loads must be what was saved, for that person and for the others still held.
 // The run is the same for the same seed (OSMIR_SOAK_SEED, OSMIR_SOAK_CYCLES to change them).
+#include "base/textcodec.h"
+#include "data/dtmsql.h"
 #include "model/commonstru.h"
 #include "model/currentpsnstru.h"
 #include "model/opencodestru.h"
-#include "store/dtmsql.h"
-#include "store/sqlitetable.h"
-#include "store/textcodec.h"
+#include "sqlite/sqlitetable.h"
 #include "support/documentrows.h"
 #include "support/scratchdatabase.h"
 

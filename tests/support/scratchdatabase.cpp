@@ -1,9 +1,9 @@
 // A fresh program database for one test.
 #include "support/scratchdatabase.h"
 
+#include "data/databaseschema.h"
 #include "model/currentpsnstru.h"
-#include "store/databaseschema.h"
-#include "store/sqlitetable.h"
+#include "sqlite/sqlitetable.h"
 
 #include <algorithm>
 

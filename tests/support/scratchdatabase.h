@@ -3,7 +3,7 @@
 // the same definitions, so every test starts without rows.
 #pragma once
 
-#include "store/dtmsql.h"
+#include "data/dtmsql.h"
 #include "support/tempprogramfolder.h"
 
 #include <filesystem>

@@ -1,7 +1,7 @@
 // A private copy of the built program folder for one test, removed when the test ends.
 #pragma once
 
-#include "store/apppaths.h"
+#include "base/apppaths.h"
 
 #include <filesystem>
 

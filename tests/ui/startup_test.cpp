@@ -1,20 +1,20 @@
 // Start-up before the main window: the model of the program folder is initialised and the
 // database opened, or the user is told why not.
-#include "app/prompter.h"
 #include "app/startup.h"
-#include "exchange/lzmafile.h"
+#include "base/fileio.h"
+#include "base/ui/prompter.h"
+#include "data/dtmsql.h"
 #include "model/currentpsnstru.h"
 #include "model/opencodestru.h"
-#include "store/dtmsql.h"
-#include "store/fileio.h"
+#include "stream/lzmafile.h"
 #include "support/tempprogramfolder.h"
 
 #include <QTest>
 
 #include <filesystem>
 
-using osmir::app::Prompter;
-using osmir::app::PromptRecord;
+using osmir::ui::Prompter;
+using osmir::ui::PromptRecord;
 
 class StartupTest : public QObject {
     Q_OBJECT

@@ -7,14 +7,14 @@
 // DIR is a program folder with Db/xxvq.xml and Db/encode.db; its Db/osmir.db is made when it is
 // missing (admin password from OSMIR_INITIAL_PASSWORD, empty when unset) and must hold no
 // organisations and persons. The same options give the same data.
+#include "base/apppaths.h"
+#include "data/databaseschema.h"
+#include "data/datamodulestart.h"
+#include "data/dtmsql.h"
 #include "exchange/dataexport.h"
 #include "exchange/exchangeresult.h"
 #include "model/currentpsnstru.h"
-#include "model/datamodulestart.h"
 #include "model/psnstru.h"
-#include "store/apppaths.h"
-#include "store/databaseschema.h"
-#include "store/dtmsql.h"
 #include "syntheticdata.h"
 
 #include <unistd.h>

@@ -1,9 +1,9 @@
 // Synthetic registration data written into a database.
 #include "syntheticdata.h"
 
+#include "data/dtmsql.h"
 #include "model/commonstru.h"
 #include "model/psnstru.h"
-#include "store/dtmsql.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,11 +1,11 @@
 // The persons of the synthetic data.
 #include "syntheticpersons.h"
 
+#include "base/asciicase.h"
+#include "base/pinyin.h"
 #include "identitynumber.h"
 #include "model/commonstru.h"
 #include "model/psnstru.h"
-#include "store/asciicase.h"
-#include "store/pinyin.h"
 #include "syntheticcodes.h"
 #include "syntheticrandom.h"
 #include "synthetictree.h"

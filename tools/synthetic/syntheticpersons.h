@@ -4,7 +4,7 @@
 // contact data and, for a chosen share of them, a photo.
 #pragma once
 
-#include "store/clock.h"
+#include "base/clock.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
 // The organisation tree of the synthetic data.
 #include "synthetictree.h"
 
+#include "base/pinyin.h"
 #include "model/commonstru.h"
-#include "store/pinyin.h"
 #include "syntheticcodes.h"
 #include "syntheticrandom.h"
 

@@ -1,0 +1,90 @@
+// Translations of received identifiers into fresh local ones, kept as named maps.
+#include "base/newidcreator.h"
+
+#include "base/stringhelper.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace osmir {
+
+namespace {
+
+char FoldCase(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// Writes the value for the key: the first item with the key changes, or a new one is added.
+void Store(THashTable& map, std::string_view key, std::string_view value) {
+    if (!map.Modify(key, value)) {
+        map.Add(key, value);
+    }
+}
+
+} // namespace
+
+bool TNewIdCreator::CaseInsensitiveLess::operator()(std::string_view a, std::string_view b) const {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [](char x, char y) { return FoldCase(x) < FoldCase(y); });
+}
+
+TNewIdCreator::TNewIdCreator(std::size_t bucketCount) : bucketCount_(bucketCount) {}
+
+void TNewIdCreator::AddMap(std::string_view name) {
+    if (!FindMap(name)) {
+        maps_.emplace(std::string(name), THashTable(bucketCount_));
+    }
+}
+
+void TNewIdCreator::ClearMaps() {
+    for (auto& [name, map] : maps_) {
+        map.Clear();
+    }
+}
+
+TNewIdCreator::Translation TNewIdCreator::Translate(std::string_view mapName,
+                                                    std::string_view oldValue) const {
+    const THashTable* map = FindMap(mapName);
+    if (!map) {
+        return Translation{0, std::string(oldValue)};
+    }
+    std::string value = map->Get(oldValue);
+    const int result = value.empty() ? 1 : 2;
+    return Translation{result, std::move(value)};
+}
+
+int TNewIdCreator::TranslateOrCreate(std::string_view mapName, std::string_view oldValue,
+                                     std::string& value) {
+    THashTable* map = FindMap(mapName);
+    if (!map) {
+        return 0;
+    }
+    std::string entry = map->Get(oldValue);
+    if (entry.empty()) {
+        entry = TStringHelper::NewId();
+        Store(*map, oldValue, entry);
+    }
+    value = std::move(entry);
+    return 1;
+}
+
+bool TNewIdCreator::SetMapping(std::string_view mapName, std::string_view oldValue,
+                               std::string_view newValue) {
+    THashTable* map = FindMap(mapName);
+    if (!map) {
+        return false;
+    }
+    Store(*map, oldValue, newValue);
+    return true;
+}
+
+THashTable* TNewIdCreator::FindMap(std::string_view name) {
+    return const_cast<THashTable*>(std::as_const(*this).FindMap(name));
+}
+
+const THashTable* TNewIdCreator::FindMap(std::string_view name) const {
+    const auto map = maps_.find(name);
+    return map == maps_.end() ? nullptr : &map->second;
+}
+
+} // namespace osmir

@@ -1,0 +1,496 @@
+// The data module.
+#include "data/dtmsql.h"
+
+#include "base/asciicase.h"
+#include "base/passwordhash.h"
+#include "base/textcodec.h"
+#include "data/fieldlengtherror.h"
+#include "data/orgcode.h"
+#include "data/setinsertstatement.h"
+#include "model/commonstru.h"
+#include "model/currentpsnstru.h"
+#include "model/psnstru.h"
+#include "sqlite/sqlitetable.h"
+#include "sqlite/transactionscope.h"
+
+#include <array>
+#include <stdexcept>
+
+namespace osmir {
+
+namespace {
+
+constexpr std::size_t kIdMapBuckets = 256;
+// Key columns first: a received package's values of these columns get fresh identifiers.
+constexpr std::array<std::string_view, 14> kIdMaps = {
+    "A0000", "A0200", "A0600", "A0800", "A0900",     "A1100",       "A14Z300",
+    "A4100", "A5300", "A6000", "A6100", "B0111_New", "B0111_A0201", "A0000_Cancel",
+};
+constexpr std::string_view kNewOrgCodes = "B0111_New";
+constexpr std::string_view kPostOrgCodes = "B0111_A0201";
+constexpr std::string_view kCancelledPersons = "A0000_Cancel";
+
+constexpr std::string_view kPersonKey = "A0000";
+constexpr std::string_view kOrgKey = "B0111";
+constexpr std::string_view kOrgTable = "B01";
+constexpr std::string_view kOtherOrganisations = "XXX";
+
+std::string LengthMessage(const TFieldInfo& field, int maxLength) {
+    return field.GetCaption() + "内容过长(应小于等于" + std::to_string(maxLength) + "个字符或" +
+           std::to_string(maxLength / 2) + "个汉字)，请重新输入";
+}
+
+// Field lengths count GBK bytes; bytes (the photo) count as they are.
+std::size_t StoredLength(const TFieldInfo& field, const std::string& value) {
+    return field.GetDataType() == TDataType::atblb ? value.size() : GbkByteLength(value);
+}
+
+void CheckLengths(const TCommonStru& set) {
+    for (int f = 0; f < set.FieldCount(); ++f) {
+        const TFieldInfo& field = set.GetField(f);
+        const int maxLength = field.GetMaxLength();
+        for (int r = 0; r < set.RowCount(); ++r) {
+            const std::string& value = set.GetRow(r).Values[static_cast<std::size_t>(f)].Value;
+            if (maxLength < 0 || StoredLength(field, value) > static_cast<std::size_t>(maxLength)) {
+                throw EFieldLengthError(LengthMessage(field, maxLength), set.SetCode(),
+                                        field.GetFieldName(), r);
+            }
+        }
+    }
+}
+
+const std::string& ValueOf(const TCommonStru& set, const TValueStru& row, std::string_view field) {
+    static const std::string empty;
+    const TFieldInfo* info = set.FindField(field);
+    return info == nullptr ? empty : row.Values[static_cast<std::size_t>(info->Index())].Value;
+}
+
+std::unique_ptr<TdtmSQL>& Instance() {
+    static std::unique_ptr<TdtmSQL> instance;
+    return instance;
+}
+
+} // namespace
+
+TdtmSQL::TdtmSQL(const std::filesystem::path& databaseFile, const TPsnStru& localSchema)
+    : database_(databaseFile), idCreator_(kIdMapBuckets), schema_(localSchema) {
+    for (const std::string_view name : kIdMaps) {
+        idCreator_.AddMap(name);
+    }
+}
+
+std::string TdtmSQL::DeclaredOrder(const TCommonStru& set) const {
+    return schema_.RequireSet(set.SetCode()).Order();
+}
+
+bool TdtmSQL::LoadPerson(std::string_view personId) {
+    TPsnStru& document = CurrentPsnStru();
+    TCommonStru* base = document.FindSet("A01");
+    const bool found = base != nullptr && LoadSetRows(personId, *base);
+    for (int i = 0; i < document.SetCount(); ++i) {
+        if (TCommonStru& set = document.GetSet(i); &set != base) {
+            LoadSetRows(personId, set);
+        }
+    }
+    return found;
+}
+
+namespace {
+
+// Replaces the set's rows by the result rows; columns without a field of that name are
+// skipped, bytes fields take the column's bytes unconverted.
+bool ReadRows(TSQLiteTable& table, TCommonStru& set) {
+    struct Column {
+        int index;
+        std::size_t field;
+        bool raw;
+    };
+    std::vector<Column> columns;
+    for (int c = 0; c < table.ColumnCount(); ++c) {
+        if (const TFieldInfo* field = set.FindField(table.ColumnName(c))) {
+            columns.push_back({c, static_cast<std::size_t>(field->Index()),
+                               field->GetDataType() == TDataType::atblb});
+        }
+    }
+    set.ClearData(true);
+    bool any = false;
+    for (; !table.Eof(); table.MoveNext()) {
+        set.Append();
+        TValueStru& row = *set.CurrentRow();
+        for (const Column& column : columns) {
+            row.Values[column.field].Value =
+                column.raw ? table.RawText(column.index) : table.Text(column.index);
+        }
+        set.PostRow(); // every earlier row is posted: this accepts the set
+        any = true;
+    }
+    set.SetModified(false);
+    return any;
+}
+
+} // namespace
+
+bool TdtmSQL::LoadSetRows(std::string_view personId, TCommonStru& set) {
+    std::string sql = "select * from " + schema_.RequireSet(set.SetCode()).Code();
+    if (!personId.empty()) {
+        sql += " where a0000 = :A0000";
+        database_.SetTextParam(":A0000", std::string(personId));
+    }
+    sql += " " + DeclaredOrder(set);
+    const auto table = database_.Query(sql);
+    return ReadRows(*table, set);
+}
+
+bool TdtmSQL::LoadOrgSet(std::string_view orgCode) {
+    TCommonStru* orgs = CurrentPsnStru().OrgSet();
+    if (orgs == nullptr) {
+        return true;
+    }
+    std::string sql = "select * from " + schema_.RequireSet(orgs->SetCode()).Code();
+    if (!orgCode.empty()) {
+        sql += " where B0111 = :B0111";
+        database_.SetTextParam(":B0111", std::string(orgCode));
+    }
+    sql += DeclaredOrder(*orgs);
+    const auto table = database_.Query(sql);
+    ReadRows(*table, *orgs);
+    return true;
+}
+
+void TdtmSQL::SaveSet(TCommonStru& set) {
+    const bool isOrgSet = set.SetCode() == kOrgTable;
+    const TFieldInfo* key = set.FindField(isOrgSet ? kOrgKey : kPersonKey);
+    if (key == nullptr) {
+        return;
+    }
+    const TSetInsertStatement insert(schema_, set);
+    CheckLengths(set);
+    const int rowIndex = set.RowIndex();
+    if (set.RowCount() > 0) {
+        set.First();
+        const std::string keyValue = key->GetValue();
+        if (isOrgSet) {
+            DeleteOrgRow(keyValue);
+        } else {
+            DeleteSetRowsOf(schema_.RequireSet(set.SetCode()).Code(), keyValue);
+        }
+    }
+    // Only posted rows are stored: a row with unaccepted edits is not written.
+    for (int r = 0; r < set.RowCount(); ++r) {
+        const TValueStru& row = set.GetRow(r);
+        if (row.IsUnchanged()) {
+            insert.Insert(database_, row);
+        }
+    }
+    set.SetRowIndex(rowIndex);
+    set.SetModified(false);
+}
+
+bool TdtmSQL::SavePerson() {
+    TPsnStru& document = CurrentPsnStru();
+    TTransactionScope transaction(database_);
+    for (int i = 0; i < document.SetCount(); ++i) {
+        SaveSet(document.GetSet(i));
+    }
+    transaction.Commit();
+    return true;
+}
+
+bool TdtmSQL::SaveOrgSet() {
+    try {
+        TTransactionScope transaction(database_);
+        if (TCommonStru* orgs = CurrentPsnStru().OrgSet()) {
+            SaveSet(*orgs);
+        }
+        transaction.Commit();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void TdtmSQL::DeleteSetRowsOf(const std::string& table, std::string_view personId) {
+    database_.SetTextParam(":A0000", std::string(personId));
+    database_.Execute("delete from " + table + " where a0000 = :A0000");
+}
+
+void TdtmSQL::DeletePersonRows(const TCommonStru& set, std::string_view personId) {
+    DeleteSetRowsOf(schema_.RequireSet(set.SetCode()).Code(), personId);
+}
+
+// The person's rows go from every table of the local definitions, also from those that the
+// document in force might lack.
+void TdtmSQL::DeletePersonEverywhere(std::string_view personId) {
+    for (const TDeclaredSchema::Set* set : schema_.PersonSets()) {
+        DeleteSetRowsOf(set->Code(), personId);
+    }
+}
+
+bool TdtmSQL::DeletePerson(std::string_view personId) {
+    try {
+        TTransactionScope transaction(database_);
+        DeletePersonEverywhere(personId);
+        transaction.Commit();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void TdtmSQL::DeleteOrgRow(std::string_view orgCode) {
+    database_.SetTextParam(":B0111", std::string(orgCode));
+    database_.Execute("delete from B01 where B0111 = :B0111");
+}
+
+void TdtmSQL::ClearAllRows() {
+    for (const TDeclaredSchema::Set* set : schema_.PersonSets()) {
+        database_.Execute("delete from " + set->Code());
+    }
+    database_.Execute("delete from B01");
+    database_.Execute("update  user_log set LINKPERSON ='0' ");
+}
+
+void TdtmSQL::Compact() {
+    database_.Execute("VACUUM");
+}
+
+bool TdtmSQL::ClearAllData() {
+    try {
+        TTransactionScope transaction(database_);
+        ClearAllRows();
+        transaction.Commit();
+    } catch (const std::exception&) {
+        return false;
+    }
+    // The rows are gone for good once committed; a failed compaction only leaves the file
+    // larger than it needs to be.
+    try {
+        Compact();
+    } catch (const std::exception&) { // the data are cleared all the same
+    }
+    return true;
+}
+
+std::string TdtmSQL::NewOrgCode(std::string_view parentCode) {
+    database_.SetTextParam(":B0121", std::string(parentCode));
+    const std::string last =
+        database_.QueryText("select max(B0111) from B01 where B0121 = :B0121 and B0111 <> 'XXX'");
+    const std::string parent(parentCode);
+    if (last.empty()) {
+        return parent + ".001";
+    }
+    const std::string_view segment = LastCodeSegment(last);
+    if (segment == "ZZZ") {
+        throw std::out_of_range("机构\"" + parent + "\"下的机构代码已用完（最后一个是\"" + last +
+                                "\"），不能再建立下级机构");
+    }
+    return parent + "." + osmir::NextCodeSegment(segment);
+}
+
+std::string TdtmSQL::NextCodeSegment(std::string_view segment) {
+    return osmir::NextCodeSegment(segment);
+}
+
+std::string TdtmSQL::NextSortId(std::string_view parentCode) {
+    const std::string parent(parentCode);
+    database_.SetTextParam(":B0121", parent);
+    const auto descendants = database_.Query("select max(SORTID) from B01 where B0111 <> 'XXX' and "
+                                             "substr(B0121, 1, length(:B0121)) = :B0121");
+    if (!descendants->Eof() && !descendants->Text(0).empty()) {
+        return std::to_string(descendants->Int64(0) + 1);
+    }
+    database_.SetTextParam(":B0111", parent);
+    const auto own = database_.Query("select SORTID from B01 where B0111 = :B0111");
+    return own->Eof() ? "0" : std::to_string(own->Int64(0) + 1);
+}
+
+bool TdtmSQL::HasSubUnits(std::string_view orgCode) {
+    database_.SetTextParam(":B0121", std::string(orgCode));
+    return database_.QueryInt64("select count(*) from B01 where B0194 = '1' and "
+                                "substr(B0121, 1, length(:B0121)) = :B0121") > 0;
+}
+
+bool TdtmSQL::IdCardExists(std::string_view idCardNumber, std::string_view personId) {
+    database_.SetTextParam(":A0184", std::string(idCardNumber));
+    database_.SetTextParam(":A0000", std::string(personId));
+    return database_.QueryInt64(
+               "select count(*) from A01 where A0184 = :A0184 and A0000 <> :A0000") > 0;
+}
+
+bool TdtmSQL::CheckPassword(std::string_view password) {
+    try {
+        const auto accounts = database_.Query("select sname, spassword from user_log");
+        for (; !accounts->Eof(); accounts->MoveNext()) {
+            if (!accounts->Text(0).empty() && PasswordMatches(accounts->Text(1), password)) {
+                return true;
+            }
+        }
+    } catch (const std::exception&) { // not accepted
+    }
+    return false;
+}
+
+bool TdtmSQL::ChangePassword(std::string_view oldPassword, std::string_view newPassword) {
+    if (!CheckPassword(oldPassword) ||
+        database_.QueryInt64("select count(*) from user_log where sname = 'admin'") == 0) {
+        return false;
+    }
+    database_.SetTextParam(":spassword", HashPassword(newPassword));
+    database_.Execute("update user_log set spassword = :spassword where sname = 'admin'");
+    return true;
+}
+
+void TdtmSQL::ImportNewOrgs(const TPsnStru& received) {
+    const TCommonStru* orgs = received.OrgSet();
+    if (orgs == nullptr) {
+        return;
+    }
+    const TSetInsertStatement insert(schema_, *orgs);
+    for (int r = 0; r < orgs->RowCount(); ++r) {
+        const TValueStru& row = orgs->GetRow(r);
+        const TNewIdCreator::Translation code =
+            idCreator_.Translate(kNewOrgCodes, ValueOf(*orgs, row, kOrgKey));
+        if (code.result != 2) {
+            continue;
+        }
+        const std::string parent = ParentOrgCode(code.newValue);
+        insert.Insert(database_, row, [&](const std::string& field, std::string value) {
+            if (EqualsIgnoringAsciiCase(field, "B0111")) {
+                return code.newValue;
+            }
+            return EqualsIgnoringAsciiCase(field, "B0121") ? parent : value;
+        });
+    }
+}
+
+void TdtmSQL::ImportPersons(const TPsnStru& received, bool overwrite) {
+    if (const TCommonStru* persons = received.FindSet("A01")) {
+        ImportDuplicates(*persons, overwrite);
+    }
+    for (int i = 0; i < received.SetCount(); ++i) {
+        ImportSetRows(received.GetSet(i));
+    }
+}
+
+void TdtmSQL::ImportDuplicates(const TCommonStru& persons, bool overwrite) {
+    for (int r = 0; r < persons.RowCount(); ++r) {
+        const TValueStru& row = persons.GetRow(r);
+        database_.SetTextParam(":A0101", ValueOf(persons, row, "A0101"));
+        database_.SetTextParam(":A0184", ValueOf(persons, row, "A0184"));
+        std::vector<std::string> local;
+        database_.QueryColumn("select A0000 from A01 where A0101 = :A0101 and A0184 = :A0184",
+                              local);
+        if (overwrite) {
+            for (const std::string& id : local) {
+                DeletePersonEverywhere(id);
+            }
+        } else if (!local.empty()) {
+            std::string marker;
+            idCreator_.TranslateOrCreate(kCancelledPersons, ValueOf(persons, row, kPersonKey),
+                                         marker);
+        }
+    }
+}
+
+void TdtmSQL::ImportSetRows(const TCommonStru& set) {
+    const auto translate = [this](const std::string& field, std::string value) {
+        if (EqualsIgnoringAsciiCase(field, "A5701")) {
+            return value;
+        }
+        if (EqualsIgnoringAsciiCase(field, "A0201")) {
+            return value == kOtherOrganisations
+                       ? value
+                       : idCreator_.Translate(kPostOrgCodes, value).newValue;
+        }
+        std::string fresh = value;
+        idCreator_.TranslateOrCreate(field, value, fresh);
+        return fresh;
+    };
+    const TSetInsertStatement insert(schema_, set);
+    const bool personRows = set.FindField(kPersonKey) != nullptr;
+    for (int r = 0; r < set.RowCount(); ++r) {
+        const TValueStru& row = set.GetRow(r);
+        if (personRows &&
+            idCreator_.Translate(kCancelledPersons, ValueOf(set, row, kPersonKey)).result == 2) {
+            continue;
+        }
+        insert.Insert(database_, row, translate);
+    }
+}
+
+void TdtmSQL::ReadHeaderInfo() {
+    TPsnStru& document = CurrentPsnStru();
+    {
+        const auto admin = database_.Query(
+            "select ORGNAME, ORGID, LINKPERSON, LINKTEL from user_log where sname = 'admin'");
+        if (!admin->Eof()) {
+            document.SetLinkPsn(admin->TextByName("LINKPERSON"));
+            document.SetLinkTel(admin->TextByName("LINKTEL"));
+        }
+    }
+    const auto first =
+        database_.Query("select B0111, B0101, B0114, B0194 from B01 order by B0111 limit 1");
+    if (!first->Eof()) {
+        document.SetB0111(first->TextByName("B0111"));
+        document.SetOrgName(first->TextByName("B0101"));
+        document.SetOrgId(first->TextByName("B0114"));
+        document.SetB0194(first->TextByName("B0194"));
+    }
+}
+
+void TdtmSQL::BuildOrgTreeXml(pugi::xml_node root) {
+    root.remove_children();
+    try {
+        const auto orgs = database_.Query(
+            "select B0111, B0121, B0101, B0114, B0194, B0131 from B01 order by B0111");
+        for (; !orgs->Eof(); orgs->MoveNext()) {
+            pugi::xml_node item = root.append_child("item");
+            const std::string type = orgs->Text(4);
+            item.append_attribute("Code").set_value(orgs->Text(0).c_str());
+            item.append_attribute("SupCode").set_value(orgs->Text(1).c_str());
+            item.append_attribute("Caption").set_value(orgs->Text(2).c_str());
+            item.append_attribute("SearchCode").set_value(orgs->Text(3).c_str());
+            item.append_attribute("B0194").set_value(type.c_str());
+            item.append_attribute("B0131").set_value(orgs->Text(5).c_str());
+            item.append_attribute("CanChoose").set_value(type == "1" || type == "2" ? "1" : "0");
+        }
+    } catch (const std::exception&) { // the items so far stay
+    }
+}
+
+void TdtmSQL::QueryPersonList(const TPersonQuery& query, TPersonList& list) {
+    list.clear();
+    for (const auto& [name, value] : query.Params) {
+        database_.SetTextParam(name, value);
+    }
+    const auto table = database_.Query(query.Sql);
+    const std::array<int, 10> column = {
+        table->ColumnIndex("A0000"),  table->ColumnIndex("A0117"), table->ColumnIndex("A0192"),
+        table->ColumnIndex("A0101"),  table->ColumnIndex("XW"),    table->ColumnIndex("XL"),
+        table->ColumnIndex("A0141A"), table->ColumnIndex("A0107"), table->ColumnIndex("A0104"),
+        table->ColumnIndex("A0149"),
+    };
+    for (; !table->Eof(); table->MoveNext()) {
+        list.push_back({table->Text(column[0]), table->Text(column[1]), table->Text(column[2]),
+                        table->Text(column[3]), table->Text(column[4]), table->Text(column[5]),
+                        table->Text(column[6]), table->Text(column[7]), table->Text(column[8]),
+                        table->Text(column[9])});
+    }
+}
+
+TdtmSQL& dtmSQL() {
+    if (!Instance()) {
+        throw std::logic_error("the data module has not been created");
+    }
+    return *Instance();
+}
+
+void CreateDtmSQL(const std::filesystem::path& databaseFile, const TPsnStru& localSchema) {
+    Instance() = std::make_unique<TdtmSQL>(databaseFile, localSchema);
+}
+
+void DestroyDtmSQL() {
+    Instance().reset();
+}
+
+} // namespace osmir

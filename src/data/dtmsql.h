@@ -1,0 +1,115 @@
+// The data module: the one owner of the connection to the program's database, which moves the
+// rows of information sets between the package document in force and their tables, and runs
+// the few special queries the forms need.
+#pragma once
+
+#include "base/newidcreator.h"
+#include "data/declaredschema.h"
+#include "data/personinfo.h"
+#include "data/personlistquery.h"
+#include "sqlite/sqlitedatabaseutf.h"
+
+#include <pugixml.hpp>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace osmir {
+
+class TCommonStru;
+class TPsnStru;
+
+class TdtmSQL {
+public:
+    // Opens the database and registers the identifier maps of a receive. Statements name only
+    // the sets and fields of `localSchema`, a document holding the local field definitions;
+    // the module keeps a copy of its names.
+    TdtmSQL(const std::filesystem::path& databaseFile, const TPsnStru& localSchema);
+    TdtmSQL(const TdtmSQL&) = delete;
+    TdtmSQL& operator=(const TdtmSQL&) = delete;
+
+    TSQLiteDatabaseUtf& Database() { return database_; }
+    TNewIdCreator& IdCreator() { return idCreator_; }
+    const TDeclaredSchema& Schema() const { return schema_; }
+
+    // The person's rows of every set into the current document, A01 first; true when the
+    // person exists. An empty id loads every person's rows.
+    bool LoadPerson(std::string_view personId);
+    // The set's rows of the person (of everybody for an empty id); true when a row was read.
+    bool LoadSetRows(std::string_view personId, TCommonStru& set);
+    // The organisation (every organisation for an empty code) into the organisation set.
+    bool LoadOrgSet(std::string_view orgCode);
+
+    // Checks every value's length (throwing EFieldLengthError before anything changes), deletes
+    // the stored rows of the first row's key and inserts the set's posted rows. Runs inside the
+    // caller's transaction.
+    void SaveSet(TCommonStru& set);
+    // Every set of the current document in one transaction; rolls back and rethrows on failure.
+    bool SavePerson();
+    // The organisation set in one transaction; false after rolling back on any failure.
+    bool SaveOrgSet();
+
+    void DeletePersonRows(const TCommonStru& set, std::string_view personId);
+    // The person's rows of every table in one transaction; false after rolling back.
+    bool DeletePerson(std::string_view personId);
+    void DeleteOrgRow(std::string_view orgCode);
+    // Empties every person table and the organisations, resets the structure flag, then
+    // compacts the file; false after rolling back.
+    bool ClearAllData();
+    // The two halves of ClearAllData, for a caller that clears and refills in one transaction
+    // of its own: the emptying (no transaction) and the compaction (outside any transaction).
+    void ClearAllRows();
+    void Compact();
+
+    // The next free child code under the parent; throws std::out_of_range when the parent's
+    // last child code is "ZZZ".
+    std::string NewOrgCode(std::string_view parentCode);
+    static std::string NextCodeSegment(std::string_view segment);
+    std::string NextSortId(std::string_view parentCode);
+    bool HasSubUnits(std::string_view orgCode);
+    bool IdCardExists(std::string_view idCardNumber, std::string_view personId);
+
+    // The login check: false on any failure.
+    bool CheckPassword(std::string_view password);
+    // Stores the new password in hash form in the 'admin' row; false when the old one is not
+    // accepted or there is no such row.
+    bool ChangePassword(std::string_view oldPassword, std::string_view newPassword);
+
+    // Insert the received document's organisations that were given new codes, and its persons
+    // under fresh identifiers (replacing or skipping local persons of the same name and identity
+    // card number). Run inside the receive transaction.
+    void ImportNewOrgs(const TPsnStru& received);
+    void ImportPersons(const TPsnStru& received, bool overwrite);
+    // The two halves of ImportPersons, for a caller that reads and inserts the received sets
+    // one at a time: the local duplicates of the received base record replaced (deleted) or
+    // their package persons entered as not to be inserted; then the rows of one received set.
+    void ImportDuplicates(const TCommonStru& receivedPersons, bool overwrite);
+    void ImportSetRows(const TCommonStru& receivedSet);
+
+    // Fills the current document's header from the 'admin' login row and the first organisation.
+    void ReadHeaderInfo();
+    // One "item" per organisation below the root, in code order; a failure ends the list.
+    void BuildOrgTreeXml(pugi::xml_node root);
+
+    // Runs a listing statement into the list.
+    void QueryPersonList(const TPersonQuery& query, TPersonList& list);
+
+private:
+    void DeletePersonEverywhere(std::string_view personId);
+    void DeleteSetRowsOf(const std::string& table, std::string_view personId);
+    std::string DeclaredOrder(const TCommonStru& set) const;
+
+    TSQLiteDatabaseUtf database_;
+    TNewIdCreator idCreator_;
+    TDeclaredSchema schema_;
+};
+
+// The program's data module, created once at start-up. Throws std::logic_error while there is
+// none.
+TdtmSQL& dtmSQL();
+void CreateDtmSQL(const std::filesystem::path& databaseFile, const TPsnStru& localSchema);
+void DestroyDtmSQL();
+
+} // namespace osmir

@@ -1,0 +1,179 @@
+// One connection to an SQLite database file.
+#include "sqlite/sqlitedatabase.h"
+
+#include "sqlite/sqliteerrortext.h"
+#include "sqlite/sqliteexception.h"
+#include "sqlite/sqlitetable.h"
+
+#include <sqlite3.h>
+
+#include <utility>
+#include <variant>
+
+namespace osmir {
+
+namespace {
+
+SQLiteConnection OpenConnection(const std::filesystem::path& fileName) {
+    sqlite3* handle = nullptr;
+    const int result = sqlite3_open(fileName.c_str(), &handle);
+    SQLiteConnection connection(handle);
+    if (result != SQLITE_OK) {
+        const std::string reason = connection ? sqlite3_errmsg(connection.get()) : "Unknown error";
+        throw ESQLiteException("Failed to open database \"" + fileName.string() + "\" : " + reason);
+    }
+    return connection;
+}
+
+// Binds one value; text is bound by its byte length, so zero bytes inside it are kept.
+class ValueBinder {
+public:
+    ValueBinder(sqlite3_stmt* statement, int index) : statement_(statement), index_(index) {}
+
+    int operator()(std::monostate) const { return sqlite3_bind_null(statement_, index_); }
+    int operator()(std::int64_t value) const {
+        return sqlite3_bind_int64(statement_, index_, value);
+    }
+    int operator()(double value) const { return sqlite3_bind_double(statement_, index_, value); }
+    int operator()(const std::string& value) const {
+        return sqlite3_bind_text64(statement_, index_, value.data(), value.size(), SQLITE_TRANSIENT,
+                                   SQLITE_UTF8);
+    }
+
+private:
+    sqlite3_stmt* statement_;
+    int index_;
+};
+
+} // namespace
+
+TSQLiteDatabase::TSQLiteDatabase(const std::filesystem::path& fileName)
+    : connection_(OpenConnection(fileName)) {}
+
+TSQLiteDatabase::~TSQLiteDatabase() = default;
+
+void TSQLiteDatabase::Execute(const std::string& sql) {
+    const SQLiteStatement statement = Prepare(sql);
+    StepToEnd(statement.get(), sql);
+}
+
+std::unique_ptr<TSQLiteTable> TSQLiteDatabase::Query(const std::string& sql) {
+    SQLiteStatement statement = PrepareQuery(sql);
+    return std::make_unique<TSQLiteTable>(*this, sql, std::move(statement));
+}
+
+std::int64_t TSQLiteDatabase::QueryInt64(const std::string& sql) {
+    const auto table = Query(sql);
+    return table->Eof() ? 0 : table->Int64(0);
+}
+
+std::string TSQLiteDatabase::QueryText(const std::string& sql) {
+    const auto table = Query(sql);
+    return table->Eof() ? std::string() : table->Text(0);
+}
+
+void TSQLiteDatabase::QueryColumn(const std::string& sql, std::vector<std::string>& values) {
+    values.clear();
+    const auto table = Query(sql);
+    for (; !table->Eof(); table->MoveNext()) {
+        values.push_back(table->Text(0));
+    }
+}
+
+void TSQLiteDatabase::StartTransaction(const std::string& savepoint, const std::string& mode) {
+    std::string sql = savepoint.empty() ? "BEGIN" : "SAVEPOINT " + savepoint;
+    if (!mode.empty()) {
+        sql += " " + mode;
+    }
+    ExecuteUnbound(sql);
+}
+
+void TSQLiteDatabase::CommitTransaction(const std::string& savepoint) {
+    ExecuteUnbound(savepoint.empty() ? "COMMIT" : "RELEASE " + savepoint);
+}
+
+void TSQLiteDatabase::RollbackTransaction(const std::string& savepoint) {
+    ExecuteUnbound(savepoint.empty() ? "ROLLBACK" : "ROLLBACK TO " + savepoint);
+}
+
+void TSQLiteDatabase::SetTextParam(const std::string& name, const std::string& value) {
+    SetParam(TSQliteParam::Text(name, value));
+}
+
+void TSQLiteDatabase::SetRawParam(const std::string& name, const std::string& bytes) {
+    SetParam(TSQliteParam::RawText(name, bytes));
+}
+
+void TSQLiteDatabase::SetParam(TSQliteParam param) {
+    params_.push_back(std::move(param));
+}
+
+void TSQLiteDatabase::ClearParams() {
+    params_.clear();
+}
+
+SQLiteStatement TSQLiteDatabase::Prepare(const std::string& sql) {
+    // Taken before anything can fail, so that no parameter survives into a later statement.
+    const std::vector<TSQliteParam> params = std::exchange(params_, {});
+    SQLiteStatement statement = PrepareUnbound(sql);
+    BindParams(statement.get(), params, sql);
+    return statement;
+}
+
+void TSQLiteDatabase::RaiseSQLiteError(const std::string& heading, const std::string& sql) const {
+    const int code = sqlite3_errcode(connection_.get());
+    if (code == SQLITE_OK) {
+        throw ESQLiteException(heading);
+    }
+    throw ESQLiteException(heading + ".\r\nError [" + std::to_string(code) +
+                           "]: " + SQLiteErrorText(code) + ".\r\n\"" + sql +
+                           "\": " + sqlite3_errmsg(connection_.get()));
+}
+
+SQLiteStatement TSQLiteDatabase::PrepareQuery(const std::string& sql) {
+    SQLiteStatement statement = Prepare(sql);
+    if (sqlite3_column_count(statement.get()) == 0) {
+        throw ESQLiteException("Query needs a statement that returns columns: \"" + sql + "\"");
+    }
+    return statement;
+}
+
+SQLiteStatement TSQLiteDatabase::PrepareUnbound(const std::string& sql) const {
+    sqlite3_stmt* handle = nullptr;
+    const int result = sqlite3_prepare_v2(connection_.get(), sql.c_str(), -1, &handle, nullptr);
+    SQLiteStatement statement(handle);
+    if (result != SQLITE_OK) {
+        RaiseSQLiteError("Error executing SQL", sql);
+    }
+    if (!statement) { // nothing but blanks or comments
+        RaiseSQLiteError("Could not prepare SQL statement", sql);
+    }
+    return statement;
+}
+
+void TSQLiteDatabase::BindParams(sqlite3_stmt* statement, const std::vector<TSQliteParam>& params,
+                                 const std::string& sql) const {
+    for (const TSQliteParam& param : params) {
+        const int index = sqlite3_bind_parameter_index(statement, param.Name().c_str());
+        if (index <= 0) {
+            continue;
+        }
+        if (std::visit(ValueBinder(statement, index), param.GetValue()) != SQLITE_OK) {
+            RaiseSQLiteError("Could not bind SQL parameter " + param.Name(), sql);
+        }
+    }
+}
+
+void TSQLiteDatabase::StepToEnd(sqlite3_stmt* statement, const std::string& sql) const {
+    if (sqlite3_step(statement) != SQLITE_DONE) {
+        sqlite3_reset(statement);
+        RaiseSQLiteError("Error executing SQL statement", sql);
+    }
+}
+
+void TSQLiteDatabase::ExecuteUnbound(const std::string& sql) {
+    const SQLiteStatement statement = PrepareUnbound(sql);
+    StepToEnd(statement.get(), sql);
+}
+
+} // namespace osmir

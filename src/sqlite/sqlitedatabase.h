@@ -1,0 +1,76 @@
+// One connection to an SQLite database file: statements run with pending named parameters,
+// result tables, transactions, and SQLite failures raised as ESQLiteException.
+#pragma once
+
+#include "sqlite/sqlitehandles.h"
+#include "sqlite/sqlitelibraryuse.h"
+#include "sqlite/sqliteparam.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace osmir {
+
+class TSQLiteTable;
+
+class TSQLiteDatabase {
+public:
+    // Opens the database file, creating it when it does not exist.
+    explicit TSQLiteDatabase(const std::filesystem::path& fileName);
+    virtual ~TSQLiteDatabase();
+    TSQLiteDatabase(const TSQLiteDatabase&) = delete;
+    TSQLiteDatabase& operator=(const TSQLiteDatabase&) = delete;
+
+    // Runs one statement that returns no rows.
+    void Execute(const std::string& sql);
+    // Runs a statement that returns columns; the table stands on the first row, or at Eof. It
+    // keeps the statement open until destroyed and must not outlive the connection.
+    virtual std::unique_ptr<TSQLiteTable> Query(const std::string& sql);
+    // The first column of the first row; 0 or "" when there is no row.
+    std::int64_t QueryInt64(const std::string& sql);
+    std::string QueryText(const std::string& sql);
+    // Replaces values by the first column of every row.
+    void QueryColumn(const std::string& sql, std::vector<std::string>& values);
+
+    // "BEGIN [mode]" or, with a savepoint name, "SAVEPOINT name [mode]".
+    void StartTransaction(const std::string& savepoint = {}, const std::string& mode = {});
+    // "COMMIT" or "RELEASE name".
+    void CommitTransaction(const std::string& savepoint = {});
+    // "ROLLBACK" or "ROLLBACK TO name".
+    void RollbackTransaction(const std::string& savepoint = {});
+
+    // Pending parameters belong to exactly the next Execute or Query (or Prepare), which drops
+    // them whether it succeeds or fails. Names not in that statement are skipped; a parameter of
+    // the statement that was not set is NULL. Transaction statements leave them pending.
+    virtual void SetTextParam(const std::string& name, const std::string& value);
+    // The bytes go to the database unchanged (photos).
+    void SetRawParam(const std::string& name, const std::string& bytes);
+    void SetParam(TSQliteParam param);
+    void ClearParams();
+
+    // Prepares the first statement of sql and binds the pending parameters to it.
+    SQLiteStatement Prepare(const std::string& sql);
+
+    // Raises ESQLiteException: heading, then the connection's last error and the statement.
+    [[noreturn]] void RaiseSQLiteError(const std::string& heading, const std::string& sql) const;
+
+protected:
+    // Prepare, refusing statements that return no columns before they run.
+    SQLiteStatement PrepareQuery(const std::string& sql);
+
+private:
+    SQLiteStatement PrepareUnbound(const std::string& sql) const;
+    void BindParams(sqlite3_stmt* statement, const std::vector<TSQliteParam>& params,
+                    const std::string& sql) const;
+    void StepToEnd(sqlite3_stmt* statement, const std::string& sql) const;
+    void ExecuteUnbound(const std::string& sql);
+
+    SQLiteLibraryUse library_; // first member: the library outlives the connection
+    SQLiteConnection connection_;
+    std::vector<TSQliteParam> params_;
+};
+
+} // namespace osmir
