@@ -2,6 +2,7 @@
 // the root organisation with its subordinates, a name search, and loading and saving one person
 // with rows in every set.
 #include "base/apppaths.h"
+#include "base/processwide.h"
 #include "data/databaseschema.h"
 #include "data/dtmsql.h"
 #include "data/personlistquery.h"
@@ -28,6 +29,8 @@ constexpr int kOrganisations = 200;
 
 struct FilledDatabase {
     std::filesystem::path dir;
+    osmir::ProcessWide<osmir::TPackageDocuments> documents{
+        osmir::AppPaths(OSMIR_BUILT_PROGRAM_DIR).FieldDefinitionsFile()};
     std::unique_ptr<TdtmSQL> module;
     std::string measuredPerson;       // the first in key order, a random one
     std::string measuredOrganisation; // where that person holds the principal post
@@ -35,7 +38,6 @@ struct FilledDatabase {
     FilledDatabase() {
         dir = osmir::bench::MakeWorkDir();
         const osmir::AppPaths program(OSMIR_BUILT_PROGRAM_DIR);
-        osmir::InitPsnStrus(program.FieldDefinitionsFile());
         const auto file = dir / "osmir.db";
         osmir::CreateDatabaseFromSchema(file, osmir::WorkingPsnStru(), "bench");
         module = std::make_unique<TdtmSQL>(file, osmir::WorkingPsnStru());

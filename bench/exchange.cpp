@@ -11,8 +11,8 @@
 #include "base/fileio.h"
 #include "base/stringhelper.h"
 #include "data/databaseschema.h"
-#include "data/datamodulestart.h"
 #include "data/dtmsql.h"
+#include "data/programmodel.h"
 #include "exchange/dataexport.h"
 #include "exchange/datainit.h"
 #include "exchange/datareceive.h"
@@ -48,12 +48,6 @@ constexpr double kMiB = 1024.0 * 1024.0;
 constexpr int kOrganisations = 200;
 const char* const kXzLevel2 = "--lzma1=dict=2MiB,lc=3,lp=0,pb=2,mode=normal,nice=32,mf=bt4";
 
-void OpenProgramFolder(const AppPaths& paths) {
-    InitPsnStrus(paths.FieldDefinitionsFile());
-    InitCodeTables(paths.CodeTableFile());
-    StartDataModule(paths);
-}
-
 TExchangeCallbacks YesToEverything() {
     TExchangeCallbacks callbacks;
     callbacks.Ask = [](const TQuestion&) { return true; };
@@ -76,7 +70,7 @@ void MakeProgramFolder(const AppPaths& paths, int persons) {
     TPsnStru schema;
     schema.LoadFromFile(paths.FieldDefinitionsFile(), false);
     CreateDatabaseFromSchema(paths.DatabaseFile(), schema, "bench");
-    OpenProgramFolder(paths);
+    const auto model = StartProgramModel(paths);
     synthetic::SyntheticOptions options;
     options.persons = persons;
     options.units = kOrganisations;
@@ -93,7 +87,7 @@ struct Step {
 std::optional<Step> RunStep(const AppPaths& paths, const fs::path& timing,
                             const std::function<void()>& operation) {
     const std::optional<Measurement> measured = MeasureInChild([&] {
-        OpenProgramFolder(paths);
+        const auto model = StartProgramModel(paths);
         const auto start = std::chrono::steady_clock::now();
         operation();
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;

@@ -12,7 +12,8 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationDisplayName(QStringLiteral("OSMIR"));
     osmir::app::QuitOnSignal quitOnSignal;
 
-    if (!osmir::app::StartProgram(osmir::AppPaths::Current())) {
+    const auto model = osmir::app::StartProgram(osmir::AppPaths::FromExecutable());
+    if (!model) {
         return 1;
     }
 

@@ -2,19 +2,18 @@
 #include "app/startup.h"
 
 #include "base/ui/prompter.h"
-#include "data/datamodulestart.h"
+#include "data/programmodel.h"
 
 #include <exception>
 
 namespace osmir::app {
 
-bool StartProgram(const AppPaths& paths) {
+std::unique_ptr<TProgramModel> StartProgram(const AppPaths& paths) {
     try {
-        StartProgramModel(paths);
-        return true;
+        return StartProgramModel(paths);
     } catch (const std::exception& error) {
         ui::Prompter::Error(nullptr, QString::fromStdString(error.what()));
-        return false;
+        return nullptr;
     }
 }
 

@@ -1,14 +1,19 @@
 // Start-up steps of the desktop program that come before its main window.
 #pragma once
 
+#include "data/programmodel.h"
+
+#include <memory>
+
 namespace osmir {
 class AppPaths;
 }
 
 namespace osmir::app {
 
-// Initialises the model of the program folder (package documents, code tables, the data module
-// on Db/osmir.db); when a step fails, tells the user why and returns false.
-bool StartProgram(const AppPaths& paths);
+// The model of the program folder (package documents, code tables, the data module on
+// Db/osmir.db), for the program to keep while it runs; when a step fails, tells the user why
+// and returns none.
+std::unique_ptr<TProgramModel> StartProgram(const AppPaths& paths);
 
 } // namespace osmir::app

@@ -1,17 +1,9 @@
 // The program folder and every file path of the program derived from it.
 #include "base/apppaths.h"
 
-#include <memory>
 #include <utility>
 
 namespace osmir {
-
-namespace {
-std::unique_ptr<AppPaths>& CurrentSlot() {
-    static std::unique_ptr<AppPaths> current;
-    return current;
-}
-} // namespace
 
 AppPaths::AppPaths(std::filesystem::path programDir) : programDir_(std::move(programDir)) {}
 
@@ -40,18 +32,6 @@ std::filesystem::path AppPaths::CodeTableFile() const {
 }
 std::filesystem::path AppPaths::GridTemplateFile() const {
     return TableDir() / "gwy.cll";
-}
-
-const AppPaths& AppPaths::Current() {
-    auto& slot = CurrentSlot();
-    if (!slot) {
-        slot = std::make_unique<AppPaths>(FromExecutable());
-    }
-    return *slot;
-}
-
-void AppPaths::SetCurrent(AppPaths paths) {
-    CurrentSlot() = std::make_unique<AppPaths>(std::move(paths));
 }
 
 std::filesystem::path ExecutablePath() {

@@ -23,10 +23,6 @@ public:
     std::filesystem::path CodeTableFile() const;        // Db/encode.db
     std::filesystem::path GridTemplateFile() const;     // Table/gwy.cll
 
-    // The paths every part of the program uses; the executable's folder until set otherwise.
-    static const AppPaths& Current();
-    static void SetCurrent(AppPaths paths);
-
 private:
     std::filesystem::path programDir_;
 };

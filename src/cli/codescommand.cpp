@@ -19,8 +19,8 @@ int RunCodes(CommandContext& context) {
     Arguments arguments(context.args);
     const std::optional<std::string> searchText = arguments.TakeOption("--search");
     const std::string tableName = arguments.Positionals(1, 1).front();
-    InitCodeTables(context.paths.CodeTableFile());
-    TOpenCodeTable* table = CodeTables().GetTable(tableName, "", false);
+    TOpenCodeStru codeTables(context.paths.CodeTableFile());
+    TOpenCodeTable* table = codeTables.GetTable(tableName, "", false);
     if (table == nullptr) {
         throw std::runtime_error("no code table " + tableName);
     }

@@ -1,6 +1,6 @@
 // The common frame of the exchange commands.
 #include "cli/exchangecommand.h"
-#include "data/datamodulestart.h"
+#include "data/programmodel.h"
 
 #include <utility>
 
@@ -11,7 +11,7 @@ int RunExchange(CommandContext& context, Arguments& arguments, ExchangeCommandLi
     const bool yes = line.asks && arguments.TakeFlag("--yes");
     const std::size_t files = line.takesFile ? 1 : 0;
     const std::vector<std::string> positionals = arguments.Positionals(files, files);
-    StartProgramModel(context.paths);
+    const auto model = StartProgramModel(context.paths);
     ExchangeConsole console(context, yes);
     return console.Finish(run(line.takesFile ? positionals.front() : std::string(), console));
 }

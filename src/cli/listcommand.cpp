@@ -2,10 +2,10 @@
 // the person key and the nine columns of the list, a header line first.
 #include "cli/arguments.h"
 #include "cli/command.h"
-#include "data/datamodulestart.h"
 #include "data/dtmsql.h"
 #include "data/personlistcolumns.h"
 #include "data/personlistquery.h"
+#include "data/programmodel.h"
 
 #include <ostream>
 #include <string>
@@ -47,7 +47,7 @@ void PrintHeader(std::ostream& out) {
 
 int RunList(CommandContext& context) {
     const ListOptions options = ParseOptions(context.args);
-    StartProgramModel(context.paths);
+    const auto model = StartProgramModel(context.paths);
     TPersonList persons;
     if (const auto query =
             BuildPersonListQuery(options.name, options.orgCode, options.includeSubordinates)) {

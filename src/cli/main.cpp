@@ -54,12 +54,10 @@ int main(int argc, char* argv[]) {
         PrintUsage(std::cerr);
         return 2;
     }
-    if (home) {
-        osmir::AppPaths::SetCurrent(osmir::AppPaths(*home));
-    }
+    const osmir::AppPaths paths = home ? osmir::AppPaths(*home) : osmir::AppPaths::FromExecutable();
     osmir::cli::CommandContext context{
         {words.begin() + static_cast<std::ptrdiff_t>(next) + 1, words.end()},
-        osmir::AppPaths::Current(),
+        paths,
         std::cout,
         std::cerr};
     try {

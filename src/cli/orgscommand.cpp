@@ -3,7 +3,7 @@
 #include "cli/arguments.h"
 #include "cli/codetreeprinter.h"
 #include "cli/command.h"
-#include "data/datamodulestart.h"
+#include "data/programmodel.h"
 #include "model/opencodestru.h"
 
 #include <stdexcept>
@@ -13,7 +13,7 @@ namespace {
 
 int RunOrgs(CommandContext& context) {
     Arguments(context.args).Positionals(0, 0);
-    StartProgramModel(context.paths);
+    const auto model = StartProgramModel(context.paths);
     const TOpenCodeTable* table = CodeTables().GetTable("B01", "2", false);
     if (table == nullptr) {
         throw std::runtime_error("no organisation code table");

@@ -3,6 +3,7 @@
 
 #include "base/asciicase.h"
 #include "base/passwordhash.h"
+#include "base/processwide.h"
 #include "base/textcodec.h"
 #include "data/fieldlengtherror.h"
 #include "data/orgcode.h"
@@ -63,11 +64,6 @@ const std::string& ValueOf(const TCommonStru& set, const TValueStru& row, std::s
     static const std::string empty;
     const TFieldInfo* info = set.FindField(field);
     return info == nullptr ? empty : row.Values[static_cast<std::size_t>(info->Index())].Value;
-}
-
-std::unique_ptr<TdtmSQL>& Instance() {
-    static std::unique_ptr<TdtmSQL> instance;
-    return instance;
 }
 
 } // namespace
@@ -479,18 +475,7 @@ void TdtmSQL::QueryPersonList(const TPersonQuery& query, TPersonList& list) {
 }
 
 TdtmSQL& dtmSQL() {
-    if (!Instance()) {
-        throw std::logic_error("the data module has not been created");
-    }
-    return *Instance();
-}
-
-void CreateDtmSQL(const std::filesystem::path& databaseFile, const TPsnStru& localSchema) {
-    Instance() = std::make_unique<TdtmSQL>(databaseFile, localSchema);
-}
-
-void DestroyDtmSQL() {
-    Instance().reset();
+    return ProcessWide<TdtmSQL>::Required("the data module has not been created");
 }
 
 } // namespace osmir

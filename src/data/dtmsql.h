@@ -106,10 +106,8 @@ private:
     TDeclaredSchema schema_;
 };
 
-// The program's data module, created once at start-up. Throws std::logic_error while there is
-// none.
+// The program's data module in force (see ProcessWide), created at start-up. Throws
+// std::logic_error while there is none.
 TdtmSQL& dtmSQL();
-void CreateDtmSQL(const std::filesystem::path& databaseFile, const TPsnStru& localSchema);
-void DestroyDtmSQL();
 
 } // namespace osmir

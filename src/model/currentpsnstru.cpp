@@ -1,33 +1,22 @@
 // The two package documents of a program run.
 #include "model/currentpsnstru.h"
 
-#include <memory>
+#include "base/processwide.h"
 
 namespace osmir {
 
 namespace {
 
-struct Documents {
-    std::unique_ptr<TPsnStru> working = std::make_unique<TPsnStru>();
-    std::unique_ptr<TPsnStru> import = std::make_unique<TPsnStru>();
-    bool importMode = false;
-};
-
-Documents& TheDocuments() {
-    static Documents documents;
-    return documents;
+TPackageDocuments& DocumentsInForce() {
+    return ProcessWide<TPackageDocuments>::Required("the package documents have not been created");
 }
 
 } // namespace
 
-void InitPsnStrus(const std::filesystem::path& fieldDefinitionsFile) {
-    Documents& documents = TheDocuments();
-    documents.importMode = false;
-    documents.working = std::make_unique<TPsnStru>();
-    documents.import = std::make_unique<TPsnStru>();
+TPackageDocuments::TPackageDocuments(const std::filesystem::path& fieldDefinitionsFile) {
     if (std::filesystem::exists(fieldDefinitionsFile)) {
-        documents.working->LoadFromFile(fieldDefinitionsFile, false);
-        documents.import->LoadFromFile(fieldDefinitionsFile, false);
+        Working.LoadFromFile(fieldDefinitionsFile, false);
+        Import.LoadFromFile(fieldDefinitionsFile, false);
     }
 }
 
@@ -36,19 +25,19 @@ TPsnStru& CurrentPsnStru() {
 }
 
 TPsnStru& WorkingPsnStru() {
-    return *TheDocuments().working;
+    return DocumentsInForce().Working;
 }
 
 TPsnStru& ImportPsnStru() {
-    return *TheDocuments().import;
+    return DocumentsInForce().Import;
 }
 
 bool ImportMode() {
-    return TheDocuments().importMode;
+    return DocumentsInForce().ImportMode;
 }
 
 void SetImportMode(bool on) {
-    TheDocuments().importMode = on;
+    DocumentsInForce().ImportMode = on;
 }
 
 } // namespace osmir

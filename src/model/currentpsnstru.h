@@ -8,10 +8,18 @@
 
 namespace osmir {
 
-// Creates both documents afresh and loads each from the field definitions file (uncompressed)
-// when it exists; without it both stay without any set. ImportMode is switched off.
-void InitPsnStrus(const std::filesystem::path& fieldDefinitionsFile);
+class TPackageDocuments {
+public:
+    // Both documents loaded from the field definitions file (uncompressed) when it exists;
+    // without it both stay without any set. ImportMode starts switched off.
+    explicit TPackageDocuments(const std::filesystem::path& fieldDefinitionsFile);
 
+    TPsnStru Working;
+    TPsnStru Import;
+    bool ImportMode = false;
+};
+
+// The documents in force (see ProcessWide); each throws std::logic_error while there are none.
 // The import document while ImportMode is on, the working document otherwise. Fetch it each
 // time it is needed: the switch changes during exchanges.
 TPsnStru& CurrentPsnStru();

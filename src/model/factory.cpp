@@ -2,6 +2,7 @@
 #include "model/factory.h"
 
 #include "base/asciicase.h"
+#include "base/processwide.h"
 
 #include <algorithm>
 
@@ -24,8 +25,7 @@ void TFactory::UnregisterEditor(const TEditorClass& editorClass) {
 }
 
 TFactory& EditorFactory() {
-    static TFactory factory;
-    return factory;
+    return ProcessWide<TFactory>::Required("the editor registry has not been created");
 }
 
 bool RunFieldEditor(const TFactory& factory, std::string_view editorName, TFieldInfo& field) {

@@ -31,7 +31,8 @@ private:
     std::vector<RMethod> entries_;
 };
 
-// The one registry of the program.
+// The program's registry in force (see ProcessWide); throws std::logic_error while there is
+// none.
 TFactory& EditorFactory();
 
 // What a field's button does: finds the editor named by a:clk, creates it, runs it on the

@@ -2,6 +2,7 @@
 #include "model/opencodestru.h"
 
 #include "base/asciicase.h"
+#include "base/processwide.h"
 #include "model/codetableline.h"
 #include "stream/edmeminifile.h"
 
@@ -22,12 +23,11 @@ template <typename Fill> void FillAndRebuild(TOpenCodeTable& table, Fill&& fill)
     table.Rebuild();
 }
 
-std::unique_ptr<TOpenCodeStru>& CodeTablesSlot() {
-    static std::unique_ptr<TOpenCodeStru> codeTables = std::make_unique<TOpenCodeStru>();
-    return codeTables;
-}
-
 } // namespace
+
+TOpenCodeStru::TOpenCodeStru(const std::filesystem::path& codeTableFile) {
+    LoadFixedTables(codeTableFile);
+}
 
 void TOpenCodeStru::LoadFixedTables(const std::filesystem::path& codeTableFile) {
     const TEDMemIniFile file(codeTableFile, true);
@@ -105,13 +105,7 @@ TOpenCodeTable& TOpenCodeStru::Create(std::string key) {
 }
 
 TOpenCodeStru& CodeTables() {
-    return *CodeTablesSlot();
-}
-
-void InitCodeTables(const std::filesystem::path& codeTableFile) {
-    auto codeTables = std::make_unique<TOpenCodeStru>();
-    codeTables->LoadFixedTables(codeTableFile);
-    CodeTablesSlot() = std::move(codeTables);
+    return ProcessWide<TOpenCodeStru>::Required("the code tables have not been loaded");
 }
 
 } // namespace osmir

@@ -28,6 +28,8 @@ public:
     static constexpr std::string_view kOrgTableName = "B01";
 
     TOpenCodeStru() = default;
+    // With the fixed tables of the file (see LoadFixedTables).
+    explicit TOpenCodeStru(const std::filesystem::path& codeTableFile);
     TOpenCodeStru(const TOpenCodeStru&) = delete;
     TOpenCodeStru& operator=(const TOpenCodeStru&) = delete;
 
@@ -60,10 +62,8 @@ private:
     TOrgTableBuilder orgTableBuilder_;
 };
 
-// The program's code tables; empty until InitCodeTables.
+// The program's code tables in force (see ProcessWide); throws std::logic_error while there are
+// none.
 TOpenCodeStru& CodeTables();
-// Replaces the program's code tables by a fresh manager holding the fixed tables of the file
-// (the program folder's code table file at start, a file of their own in tests).
-void InitCodeTables(const std::filesystem::path& codeTableFile);
 
 } // namespace osmir

@@ -16,11 +16,8 @@ TEST(AppPaths, NamesTheProgramFilesUnderTheGivenFolder) {
     EXPECT_EQ(paths.ImgDir(), "/opt/osmir/Img");
 }
 
-TEST(AppPaths, DefaultsToTheExecutablesFolderUntilSet) {
-    EXPECT_EQ(AppPaths::Current().ProgramDir(), ExecutablePath().parent_path());
-    AppPaths::SetCurrent(AppPaths("/srv/elsewhere"));
-    EXPECT_EQ(AppPaths::Current().DatabaseFile(), "/srv/elsewhere/Db/osmir.db");
-    AppPaths::SetCurrent(AppPaths::FromExecutable());
+TEST(AppPaths, FromExecutableIsTheRunningExecutablesFolder) {
+    EXPECT_EQ(AppPaths::FromExecutable().ProgramDir(), ExecutablePath().parent_path());
 }
 
 TEST(Clock, FixedDayReplacesTheSystemClockUntilCleared) {

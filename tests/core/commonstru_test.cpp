@@ -1,5 +1,6 @@
 // Information sets: the life of rows through their states, the current row, field errors,
 // code captions, and moving values between fields and bound controls.
+#include "base/processwide.h"
 #include "model/boundcontrol.h"
 #include "model/infoseterror.h"
 #include "model/opencodestru.h"
@@ -241,7 +242,6 @@ class BoundControlsTest : public CommonStruTest {
 protected:
     void SetUp() override {
         CommonStruTest::SetUp();
-        InitCodeTables(dir / "no-code-tables.db");
         CodeTables().AddFixedTable("GB2261", {"1=`男|1", "2=`女|1"});
         persons().Append();
         Field("A0101").SetValue("张三");
@@ -255,10 +255,10 @@ protected:
         Field("A0192").SetControl(&duty);
         Field("A0107").SetControl(&other);
     }
-    void TearDown() override { InitCodeTables(dir / "no-code-tables.db"); }
     TCommonStru& persons() { return Persons(); }
     TFieldInfo& Field(std::string_view fieldName) { return persons().FieldByName(fieldName); }
 
+    ProcessWide<TOpenCodeStru> codeTables;
     FakeControl name{ControlKind::ButtonEdit};
     FakeControl sex{ControlKind::ButtonEdit};
     FakeControl resume{ControlKind::RichText};
@@ -277,9 +277,11 @@ TEST_F(BoundControlsTest, WriteToControlsShowsDisplayTextsInEditsOnly) {
     Field("A0104").SetValue("9");
     EXPECT_EQ(Field("A0104").GetDisplayText(), "");
     EXPECT_EQ(Field("A0104").GetValue(), "9");
-    InitCodeTables(dir / "no-code-tables.db");
-    Field("A0104").SetValue("1");
-    EXPECT_EQ(Field("A0104").GetDisplayText(), "") << "no code tables, no captions";
+    {
+        const ProcessWide<TOpenCodeStru> emptyTables;
+        Field("A0104").SetValue("1");
+        EXPECT_EQ(Field("A0104").GetDisplayText(), "") << "no code tables, no captions";
+    }
 }
 
 TEST_F(BoundControlsTest, ReadFromControlsSkipsKeyLockedAndCodeFields) {

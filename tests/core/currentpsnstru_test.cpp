@@ -1,4 +1,5 @@
 // The working and the import document, and the switch between them.
+#include "base/processwide.h"
 #include "model/currentpsnstru.h"
 #include "model/importmodescope.h"
 #include "packagefixture.h"
@@ -9,7 +10,7 @@ namespace osmir {
 namespace {
 
 TEST(CurrentPsnStru, ImportModeChoosesTheImportDocument) {
-    InitPsnStrus(test::SchemaFixture());
+    const ProcessWide<TPackageDocuments> documents(test::SchemaFixture());
     EXPECT_FALSE(ImportMode());
     EXPECT_EQ(&CurrentPsnStru(), &WorkingPsnStru());
     EXPECT_NE(&WorkingPsnStru(), &ImportPsnStru());
@@ -27,9 +28,23 @@ TEST(CurrentPsnStru, ImportModeChoosesTheImportDocument) {
 
 TEST(CurrentPsnStru, WithoutFieldDefinitionsBothDocumentsHaveNoSets) {
     const test::TempDir dir;
-    InitPsnStrus(dir / "xxvq.xml");
+    const ProcessWide<TPackageDocuments> documents(dir / "xxvq.xml");
     EXPECT_EQ(WorkingPsnStru().SetCount(), 0);
     EXPECT_EQ(ImportPsnStru().OrgSet(), nullptr);
+}
+
+TEST(CurrentPsnStru, TheAccessorsSeeTheDocumentsOnlyWhileTheirOwnerLives) {
+    EXPECT_THROW(CurrentPsnStru(), std::logic_error);
+    {
+        const ProcessWide<TPackageDocuments> outer(test::SchemaFixture());
+        const TPsnStru* outerWorking = &WorkingPsnStru();
+        {
+            const ProcessWide<TPackageDocuments> inner(test::SchemaFixture());
+            EXPECT_NE(&WorkingPsnStru(), outerWorking);
+        }
+        EXPECT_EQ(&WorkingPsnStru(), outerWorking) << "the outer owner's documents come back";
+    }
+    EXPECT_THROW(SetImportMode(true), std::logic_error);
 }
 
 } // namespace

@@ -62,14 +62,12 @@ TExchangeCallbacks ScriptedAnswers::Callbacks() {
 }
 
 ExchangeTest::ExchangeTest() {
-    InitCodeTables(AppPaths(BuiltProgramDir()).CodeTableFile());
-    InstallOrgCodeTable(CodeTables(), db.Module());
+    InstallOrgCodeTable(*codeTables, db.Module());
 }
 
 ExchangeTest::~ExchangeTest() {
-    // The code tables must not outlive the data module they read.
-    InitCodeTables(dir / "no-code-tables.db");
-    SetImportMode(false);
+    // The organisation table's builder reads the data module, which goes first.
+    codeTables->SetOrgTableBuilder(nullptr);
 }
 
 void ExchangeTest::AddOrgs(const OrgRows& orgs) {

@@ -3,7 +3,9 @@
 // content of the database for before-and-after comparisons, and scripted answers.
 #pragma once
 
+#include "base/processwide.h"
 #include "exchange/exchangecallbacks.h"
+#include "model/opencodestru.h"
 #include "support/scratchdatabase.h"
 #include "support/tempprogramfolder.h"
 
@@ -66,6 +68,7 @@ protected:
     TempDir dir;
     TempProgramFolder folder; // for the command line, which works on a program folder
     ScratchDatabase db{folder.Paths().DatabaseFile()};
+    ProcessWide<TOpenCodeStru> codeTables{AppPaths(BuiltProgramDir()).CodeTableFile()};
     ScriptedAnswers answers;
 };
 

@@ -1,5 +1,6 @@
 // The shipped field definitions: every set with its keys, every code table they name shipped,
 // every control binding well formed, and the editors of the base record's summary fields.
+#include "base/processwide.h"
 #include "model/opencodestru.h"
 #include "model/psnstru.h"
 #include "support/tempprogramfolder.h"
@@ -14,11 +15,7 @@ namespace {
 
 class FieldDefinitions : public ::testing::Test {
 protected:
-    void SetUp() override {
-        schema.LoadFromFile(folder.Paths().FieldDefinitionsFile(), false);
-        InitCodeTables(folder.Paths().CodeTableFile());
-    }
-    void TearDown() override { InitCodeTables({}); }
+    void SetUp() override { schema.LoadFromFile(folder.Paths().FieldDefinitionsFile(), false); }
 
     const TCommonStru& Set(const std::string& code) const {
         const TCommonStru* set = code == "B01" ? schema.OrgSet() : schema.FindSet(code);
@@ -30,6 +27,7 @@ protected:
 
     test::TempProgramFolder folder;
     TPsnStru schema;
+    const ProcessWide<TOpenCodeStru> codeTables{folder.Paths().CodeTableFile()};
 };
 
 TEST_F(FieldDefinitions, EverySetHasItsKeyFields) {

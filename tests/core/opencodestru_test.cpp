@@ -1,5 +1,6 @@
 // The code table manager: keys, the organisation table's builder, tables filled by callers.
 #include "base/fileio.h"
+#include "base/processwide.h"
 #include "model/opencodestru.h"
 #include "stream/edmeminifile.h"
 #include "support/tempprogramfolder.h"
@@ -50,13 +51,15 @@ TEST(CodeTableManager, LoadsEverySectionOfTheCodeTableFileAsATable) {
     EXPECT_EQ(rewards->FindNode("0101")->Parent(), rewards->FindNode("01"));
 }
 
-TEST(CodeTableManager, InitReplacesTheProgramTablesAndAMissingFileGivesNone) {
+TEST(CodeTableManager, TheProgramTablesAreThoseOfTheirOwnerAndAMissingFileGivesNone) {
     const test::TempDir dir;
     WriteCodeTableFile(dir / "encode.db", "[GB2261A]\n1=`男|1\n");
-    InitCodeTables(dir / "encode.db");
-    EXPECT_NE(CodeTables().GetTable("GB2261A", "", false), nullptr);
-
-    InitCodeTables(dir / "missing.db");
+    EXPECT_THROW(CodeTables(), std::logic_error);
+    {
+        const ProcessWide<TOpenCodeStru> tables(dir / "encode.db");
+        EXPECT_NE(CodeTables().GetTable("GB2261A", "", false), nullptr);
+    }
+    const ProcessWide<TOpenCodeStru> tables(dir / "missing.db");
     EXPECT_TRUE(CodeTables().Tables().empty());
     EXPECT_EQ(CodeTables().GetTable("GB2261A", "", false), nullptr);
 }

@@ -295,7 +295,8 @@ TEST(SyntheticDataTest, MorePersonsThanDistinctIdentityNumbersAreRefused) {
     const int most = data.Persons().MostPersons();
     EXPECT_GT(most, 100'000);
     EXPECT_THROW(SyntheticData(Options(17, most + 1, 10), codeTables), std::invalid_argument);
-    EXPECT_THROW(data.Persons().Append(most, CurrentPsnStru()), std::out_of_range);
+    TPackageDocuments documents(AppPaths(test::BuiltProgramDir()).FieldDefinitionsFile());
+    EXPECT_THROW(data.Persons().Append(most, documents.Working), std::out_of_range);
 }
 
 TEST(SyntheticDataCommandTest, WritesPackagesThatRestoreAndReceive) {

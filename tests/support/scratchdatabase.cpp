@@ -2,7 +2,6 @@
 #include "support/scratchdatabase.h"
 
 #include "data/databaseschema.h"
-#include "model/currentpsnstru.h"
 #include "sqlite/sqlitetable.h"
 
 #include <algorithm>
@@ -30,16 +29,16 @@ const std::filesystem::path& TemplateDatabase() {
 
 } // namespace
 
-ScratchDatabase::ScratchDatabase() : file_(dir_ / "osmir.db") {
+ScratchDatabase::ScratchDatabase() : file_(dir_ / "osmir.db"), documents_(FieldDefinitions()) {
     Open();
 }
 
-ScratchDatabase::ScratchDatabase(const std::filesystem::path& file) : file_(file) {
+ScratchDatabase::ScratchDatabase(const std::filesystem::path& file)
+    : file_(file), documents_(FieldDefinitions()) {
     Open();
 }
 
 void ScratchDatabase::Open() {
-    InitPsnStrus(FieldDefinitions());
     std::filesystem::copy_file(TemplateDatabase(), file_,
                                std::filesystem::copy_options::overwrite_existing);
     module_ = std::make_unique<TdtmSQL>(file_, WorkingPsnStru());

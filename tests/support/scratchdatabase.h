@@ -1,9 +1,11 @@
 // A fresh program database for one test, made from the built program folder's field definitions
-// with a known admin password, and a data module on it. The working document is reloaded from
-// the same definitions, so every test starts without rows.
+// with a known admin password, and a data module on it. The package documents in force are
+// fresh ones from the same definitions, so every test starts without rows.
 #pragma once
 
+#include "base/processwide.h"
 #include "data/dtmsql.h"
+#include "model/currentpsnstru.h"
 #include "support/tempprogramfolder.h"
 
 #include <filesystem>
@@ -33,6 +35,8 @@ private:
 
     TempDir dir_; // before file_, which may lie in it
     std::filesystem::path file_;
+    // Fresh documents for every test, in force while the database is.
+    ProcessWide<TPackageDocuments> documents_;
     std::unique_ptr<TdtmSQL> module_;
 };
 

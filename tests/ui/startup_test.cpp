@@ -5,6 +5,7 @@
 #include "base/ui/prompter.h"
 #include "data/dtmsql.h"
 #include "model/currentpsnstru.h"
+#include "model/factory.h"
 #include "model/opencodestru.h"
 #include "stream/lzmafile.h"
 #include "support/tempprogramfolder.h"
@@ -20,14 +21,12 @@ class StartupTest : public QObject {
     Q_OBJECT
 private slots:
     void init() { Prompter::StartScript(); }
-    void cleanup() {
-        Prompter::StopScript();
-        osmir::DestroyDtmSQL();
-    }
+    void cleanup() { Prompter::StopScript(); }
 
     void initialisesTheModelAndOpensTheDatabase() {
         const osmir::test::TempProgramFolder folder;
-        QVERIFY(osmir::app::StartProgram(folder.Paths()));
+        const auto model = osmir::app::StartProgram(folder.Paths());
+        QVERIFY(model != nullptr);
         QVERIFY(Prompter::Asked().empty());
         QVERIFY(osmir::CodeTables().GetTable("GB2261A", "", false) != nullptr);
         QVERIFY(osmir::WorkingPsnStru().FindSet("A01") != nullptr);
@@ -35,6 +34,15 @@ private slots:
         QVERIFY(!osmir::ImportMode());
         QVERIFY(osmir::dtmSQL().CheckPassword(""));
         QVERIFY(osmir::CodeTables().GetTable("B01", "2", false) != nullptr);
+    }
+
+    void theModelEndsWithItsOwnerAndNothingReachesItAfterwards() {
+        const osmir::test::TempProgramFolder folder;
+        osmir::app::StartProgram(folder.Paths()).reset();
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, osmir::dtmSQL());
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, osmir::CodeTables());
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, osmir::CurrentPsnStru());
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, osmir::EditorFactory());
     }
 
     void showsTheOpenErrorWhenTheDatabaseCannotBeOpened() {

@@ -9,8 +9,8 @@
 // organisations and persons. The same options give the same data.
 #include "base/apppaths.h"
 #include "data/databaseschema.h"
-#include "data/datamodulestart.h"
 #include "data/dtmsql.h"
+#include "data/programmodel.h"
 #include "exchange/dataexport.h"
 #include "exchange/exchangeresult.h"
 #include "model/currentpsnstru.h"
@@ -144,7 +144,7 @@ void Require(const TExchangeResult& result, const fs::path& file) {
 int Run(const CommandLine& line) {
     const AppPaths paths(line.home);
     CreateDatabaseWhenMissing(paths);
-    StartProgramModel(paths);
+    const auto model = StartProgramModel(paths);
     const synthetic::SyntheticData data(line.options, paths.CodeTableFile());
     const bool showProgress = isatty(STDERR_FILENO) != 0;
     synthetic::WriteSyntheticDatabase(data, dtmSQL(), CurrentPsnStru(), [&](int stored) {
