@@ -331,14 +331,21 @@ TEST(SyntheticDataCommandTest, WritesPackagesThatRestoreAndReceive) {
 
 TEST(SyntheticDataCommandTest, RefusesBadOptions) {
     const TempProgramFolder folder;
-    for (const std::string options : {"--persons -1", "--persons 12x", "--photos 1.5", "--units 0",
-                                      "--today 20251301", "--colour red", "--persons"}) {
+    for (const std::string options :
+         {"--persons -1", "--persons 12x", "--persons 300000", "--photos 1.5", "--units 0",
+          "--today 20251301", "--colour red", "--persons"}) {
         const auto run = test::RunShell(std::string(OSMIR_SYNTH) + " --home " +
                                         test::Quoted(folder.Dir()) + " " + options + " 2>&1");
         EXPECT_EQ(run.exitCode, 2) << options << "\n" << run.output;
         EXPECT_THAT(run.output, testing::HasSubstr("usage: osmir_synth")) << options;
     }
     EXPECT_EQ(test::RunShell(std::string(OSMIR_SYNTH) + " --persons 1 2>&1").exitCode, 2);
+}
+
+TEST(SyntheticDataCommandTest, HelpPrintsTheUsageAndSucceeds) {
+    const auto run = test::RunShell(std::string(OSMIR_SYNTH) + " --help 2>/dev/null");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_THAT(run.output, testing::HasSubstr("usage: osmir_synth --home DIR"));
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -37,10 +38,13 @@ using namespace osmir;
 constexpr const char* kUsage =
     "usage: osmir_synth --home DIR [--persons N] [--units N] [--seed S] [--photos SHARE]\n"
     "                   [--photo-kib N] [--today YYYYMMDD] [--backup FILE] [--report FILE]\n"
+    "       osmir_synth --help\n"
     "  fills DIR/Db/osmir.db (made when missing; it must hold no organisations and persons)\n"
     "  with N persons (1000) in a tree of N units (200), a photo for SHARE of them (0.5) of\n"
     "  N KiB each (20), every date before YYYYMMDD (20251231); the same seed (1) gives the\n"
-    "  same data. --backup and --report write a backup or report package of the result.\n";
+    "  same data. --backup and --report write a backup or report package of the result.\n"
+    "  The persons are at most as many as the districts of DIR/Db/encode.db give distinct\n"
+    "  identity numbers (a too large N is refused with the number).\n";
 
 struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -99,7 +103,9 @@ CommandLine Parse(const std::vector<std::string>& words) {
         if (option == "--home") {
             line.home = value;
         } else if (option == "--persons") {
-            line.options.persons = static_cast<int>(Number(option, value, 0, 2'000'000));
+            // The upper limit depends on the code tables; the generator refuses more.
+            line.options.persons =
+                static_cast<int>(Number(option, value, 0, std::numeric_limits<int>::max()));
         } else if (option == "--units") {
             line.options.units = static_cast<int>(Number(option, value, 1, 100'000));
         } else if (option == "--seed") {
@@ -141,11 +147,20 @@ void Require(const TExchangeResult& result, const fs::path& file) {
     }
 }
 
+// The generator, which refuses more persons than it can give distinct identity numbers.
+synthetic::SyntheticData Generator(const CommandLine& line, const AppPaths& paths) {
+    try {
+        return synthetic::SyntheticData(line.options, paths.CodeTableFile());
+    } catch (const std::invalid_argument& error) {
+        throw UsageError(std::string("--persons: ") + error.what());
+    }
+}
+
 int Run(const CommandLine& line) {
     const AppPaths paths(line.home);
+    const synthetic::SyntheticData data = Generator(line, paths);
     CreateDatabaseWhenMissing(paths);
     const auto model = StartProgramModel(paths);
-    const synthetic::SyntheticData data(line.options, paths.CodeTableFile());
     const bool showProgress = isatty(STDERR_FILENO) != 0;
     synthetic::WriteSyntheticDatabase(data, dtmSQL(), CurrentPsnStru(), [&](int stored) {
         if (showProgress) {
@@ -171,8 +186,13 @@ int Run(const CommandLine& line) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    const std::vector<std::string> words(argv + 1, argv + argc);
+    if (words.size() == 1 && (words.front() == "--help" || words.front() == "-h")) {
+        std::cout << kUsage;
+        return 0;
+    }
     try {
-        return Run(Parse({argv + 1, argv + argc}));
+        return Run(Parse(words));
     } catch (const UsageError& error) {
         std::cerr << "osmir_synth: " << error.what() << '\n' << kUsage;
         return 2;
