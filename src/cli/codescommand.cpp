@@ -1,12 +1,16 @@
-// osmirctl codes: prints a code table of the program folder as an indented tree, or the
-// results of a quick search in it, one node per line.
+// osmirctl codes: the code tables of the program folder with their captions and sizes, or one
+// table as an indented tree, or the results of a quick search in it, one node per line. The
+// organisation table "B01" is the database's, in the mode asked for.
 #include "base/apppaths.h"
 #include "base/asciicase.h"
 #include "cli/arguments.h"
 #include "cli/codetreeprinter.h"
 #include "cli/command.h"
-#include "model/opencodestru.h"
+#include "data/programmodel.h"
+#include "model/codetableuses.h"
 
+#include <algorithm>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -15,31 +19,82 @@
 namespace osmir::cli {
 namespace {
 
-int RunCodes(CommandContext& context) {
-    Arguments arguments(context.args);
-    const std::optional<std::string> searchText = arguments.TakeOption("--search");
-    const std::string tableName = arguments.Positionals(1, 1).front();
-    TOpenCodeStru codeTables(context.paths.CodeTableFile());
-    TOpenCodeTable* table = codeTables.GetTable(tableName, "", false);
-    if (table == nullptr) {
-        throw std::runtime_error("no code table " + tableName);
+// The caption of the first field that names the table, as the field definitions give it.
+std::string CaptionOf(const std::vector<TCodeTableUse>& uses, const std::string& table) {
+    const auto use = std::find_if(uses.begin(), uses.end(),
+                                  [&](const TCodeTableUse& each) { return each.Table == table; });
+    return use == uses.end() ? std::string() : use->FieldCaption;
+}
+
+void ListTables(CommandContext& context) {
+    const auto model = StartProgramModel(context.paths);
+    const std::vector<TCodeTableUse> uses = CodeTableUses(WorkingPsnStru());
+    context.out << "table\tcaption\tnodes\n";
+    for (const TOpenCodeTable* table : CodeTables().Tables()) {
+        context.out << table->Name() << '\t' << CaptionOf(uses, table->Name()) << '\t'
+                    << table->NodeCount() << '\n';
     }
+    const std::string orgTable(TOpenCodeStru::kOrgTableName);
+    const TOpenCodeTable* orgs = CodeTables().GetTable(orgTable, "1", false);
+    context.out << orgTable << '\t' << CaptionOf(uses, orgTable) << '\t'
+                << (orgs == nullptr ? 0 : orgs->NodeCount()) << '\n';
+}
+
+void PrintTable(CommandContext& context, TOpenCodeTable& table,
+                const std::optional<std::string>& searchText) {
     if (!searchText) {
-        PrintCodeTree(context.out, *table);
-        return 0;
+        PrintCodeTree(context.out, table);
+        return;
     }
     // Searches compare with upper-case captions and initials; callers pass upper case.
     TCodeMatches results;
-    table->Search(UpperAscii(*searchText), results);
+    table.Search(UpperAscii(*searchText), results);
     for (const TCodeMatch& match : results) {
         context.out << match.Code << ' ' << match.Node->GetCaption() << '\n';
     }
+}
+
+int RunCodes(CommandContext& context) {
+    Arguments arguments(context.args);
+    const std::optional<std::string> searchText = arguments.TakeOption("--search");
+    const std::optional<std::string> mode = arguments.TakeOption("--mode");
+    const std::vector<std::string> tables = arguments.Positionals(0, 1);
+    if (tables.empty()) {
+        if (searchText || mode) {
+            throw UsageError{"--search and --mode need a TABLE"};
+        }
+        ListTables(context);
+        return 0;
+    }
+    const std::string& name = tables.front();
+    if (name == TOpenCodeStru::kOrgTableName) {
+        const std::string orgMode = mode.value_or("1");
+        if (orgMode != "1" && orgMode != "2" && orgMode != "3") {
+            throw UsageError{"--mode needs 1, 2 or 3"};
+        }
+        const auto model = StartProgramModel(context.paths);
+        PrintTable(context, *CodeTables().GetTable(name, orgMode, false), searchText);
+        return 0;
+    }
+    if (mode) {
+        throw UsageError{"--mode is for the organisation table B01 only"};
+    }
+    TOpenCodeStru codeTables(context.paths.CodeTableFile());
+    TOpenCodeTable* table = codeTables.GetTable(name, "", false);
+    if (table == nullptr) {
+        throw std::runtime_error("no code table " + name);
+    }
+    PrintTable(context, *table, searchText);
     return 0;
 }
 
-const CommandRegistration registration{
-    Command{"codes", "TABLE [--search TEXT]",
-            "print a code table as an indented tree, or the nodes a quick search finds", RunCodes}};
+const CommandRegistration registration{Command{
+    "codes", "[TABLE [--search TEXT] [--mode 1|2|3]]",
+    "list the code tables with their captions and node counts; or print one as an indented "
+    "tree, or the nodes a quick search finds; B01 is the database's organisation table in mode "
+    "1 (the units alone, the default), 2 (with other serving and retired staff) or 3 (with "
+    "other units)",
+    RunCodes}};
 
 } // namespace
 } // namespace osmir::cli

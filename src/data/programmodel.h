@@ -20,9 +20,10 @@ class AppPaths;
 // and osmirctl keep one for as long as they run.
 class TProgramModel {
 public:
-    // Throws what the first failing step throws: the field definitions or the code tables that
-    // cannot be read, ESQLiteException when the database cannot be opened or does not exist (it
-    // is never created here).
+    // Throws what the first failing step throws: EProgramFolderError when the field definitions
+    // or the code tables are missing, define no sets or lack a table that a field names,
+    // EInfoSetError when either cannot be read, ESQLiteException when the database cannot be
+    // opened or does not exist (it is never created here). Each message names the file.
     explicit TProgramModel(const AppPaths& paths);
     ~TProgramModel();
     TProgramModel(const TProgramModel&) = delete;

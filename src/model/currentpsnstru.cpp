@@ -2,6 +2,9 @@
 #include "model/currentpsnstru.h"
 
 #include "base/processwide.h"
+#include "model/infoseterror.h"
+
+#include <exception>
 
 namespace osmir {
 
@@ -14,9 +17,15 @@ TPackageDocuments& DocumentsInForce() {
 } // namespace
 
 TPackageDocuments::TPackageDocuments(const std::filesystem::path& fieldDefinitionsFile) {
-    if (std::filesystem::exists(fieldDefinitionsFile)) {
+    if (!std::filesystem::exists(fieldDefinitionsFile)) {
+        return;
+    }
+    try {
         Working.LoadFromFile(fieldDefinitionsFile, false);
         Import.LoadFromFile(fieldDefinitionsFile, false);
+    } catch (const std::exception&) {
+        std::throw_with_nested(EInfoSetError("the field definitions \"" +
+                                             fieldDefinitionsFile.string() + "\" cannot be read"));
     }
 }
 

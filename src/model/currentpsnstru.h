@@ -11,7 +11,8 @@ namespace osmir {
 class TPackageDocuments {
 public:
     // Both documents loaded from the field definitions file (uncompressed) when it exists;
-    // without it both stay without any set. ImportMode starts switched off.
+    // without it both stay without any set. ImportMode starts switched off. Throws
+    // EInfoSetError naming the file, with the cause nested, when it cannot be read.
     explicit TPackageDocuments(const std::filesystem::path& fieldDefinitionsFile);
 
     TPsnStru Working;

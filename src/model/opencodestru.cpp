@@ -4,8 +4,10 @@
 #include "base/asciicase.h"
 #include "base/processwide.h"
 #include "model/codetableline.h"
+#include "model/infoseterror.h"
 #include "stream/edmeminifile.h"
 
+#include <exception>
 #include <utility>
 
 namespace osmir {
@@ -26,7 +28,12 @@ template <typename Fill> void FillAndRebuild(TOpenCodeTable& table, Fill&& fill)
 } // namespace
 
 TOpenCodeStru::TOpenCodeStru(const std::filesystem::path& codeTableFile) {
-    LoadFixedTables(codeTableFile);
+    try {
+        LoadFixedTables(codeTableFile);
+    } catch (const std::exception&) {
+        std::throw_with_nested(
+            EInfoSetError("the code tables \"" + codeTableFile.string() + "\" cannot be read"));
+    }
 }
 
 void TOpenCodeStru::LoadFixedTables(const std::filesystem::path& codeTableFile) {

@@ -28,7 +28,8 @@ public:
     static constexpr std::string_view kOrgTableName = "B01";
 
     TOpenCodeStru() = default;
-    // With the fixed tables of the file (see LoadFixedTables).
+    // With the fixed tables of the file (see LoadFixedTables); a file that cannot be read
+    // throws EInfoSetError naming it, with the cause nested.
     explicit TOpenCodeStru(const std::filesystem::path& codeTableFile);
     TOpenCodeStru(const TOpenCodeStru&) = delete;
     TOpenCodeStru& operator=(const TOpenCodeStru&) = delete;

@@ -1,12 +1,16 @@
 // osmirctl codes: a code table of the program folder as a tree, or the results of a search.
 #include "base/fileio.h"
+#include "sqlite/sqlitedatabase.h"
 #include "support/osmirctl.h"
+#include "support/scratchdatabase.h"
 #include "support/tempprogramfolder.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <tuple>
 
 namespace osmir {
 namespace {
@@ -67,10 +71,50 @@ TEST_F(CodesCommand, UnknownTableOrBadArgumentsFail) {
     const auto unknown = Run("codes ZB99");
     EXPECT_EQ(unknown.exitCode, 1);
     EXPECT_NE(unknown.output.find("ZB99"), std::string::npos);
-    EXPECT_EQ(Run("codes B01").exitCode, 1); // built from the database, not from the file
-    EXPECT_EQ(Run("codes").exitCode, 2);
     EXPECT_EQ(Run("codes JCDM --search").exitCode, 2);
     EXPECT_EQ(Run("codes JCDM --find x").exitCode, 2);
+    EXPECT_EQ(Run("codes JCDM --mode 2").exitCode, 2);
+    EXPECT_EQ(Run("codes --search x").exitCode, 2);
+    EXPECT_EQ(Run("codes JCDM GB3304").exitCode, 2);
+}
+
+// The program folder's own tables, and its database's organisations.
+class CodesOfAProgramFolder : public ::testing::Test {
+protected:
+    CodesOfAProgramFolder() {
+        TSQLiteDatabase database(folder.Paths().DatabaseFile());
+        for (const auto& [code, parent, name] :
+             {std::tuple{"001.001", "", "省厅"}, {"001.001.001", "001.001", "办公室"}}) {
+            test::InsertRow(database, "B01",
+                            {{"B0111", code},
+                             {"B0121", parent},
+                             {"B0101", name},
+                             {"B0194", "1"},
+                             {"SORTID", "1"}});
+        }
+    }
+    test::RunResult Run(const std::string& arguments) const {
+        return test::RunOsmirctl(arguments + " 2>/dev/null", folder.Dir());
+    }
+    test::TempProgramFolder folder;
+};
+
+TEST_F(CodesOfAProgramFolder, WithoutATableListsEveryTableWithItsCaptionAndSize) {
+    const auto result = Run("codes");
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_THAT(result.output, testing::StartsWith("table\tcaption\tnodes\nGB2261A\t性别\t"));
+    EXPECT_THAT(result.output, testing::HasSubstr("\nJCDM\t"));
+    EXPECT_THAT(result.output, testing::EndsWith("\nB01\t现工作单位\t2\n"));
+}
+
+TEST_F(CodesOfAProgramFolder, TheOrganisationTableIsTheDatabasesInTheModeAskedFor) {
+    EXPECT_EQ(Run("codes B01").output, "001.001 省厅\n  001.001.001 办公室\n");
+    EXPECT_EQ(Run("codes B01 --mode 2").output,
+              "001.001 省厅\n  001.001.001 办公室\nXXX 其他现职人员\nYYY 离退人员\n");
+    EXPECT_EQ(Run("codes B01 --mode 3").output,
+              "001.001 省厅\n  001.001.001 办公室\nXXX 其它单位\n");
+    EXPECT_EQ(Run("codes B01 --search BGS").output, "001.001.001 办公室\n");
+    EXPECT_EQ(Run("codes B01 --mode 4").exitCode, 2);
 }
 
 } // namespace
