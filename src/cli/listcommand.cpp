@@ -6,8 +6,10 @@
 #include "data/personlistcolumns.h"
 #include "data/personlistquery.h"
 #include "data/programmodel.h"
+#include "model/opencodestru.h"
 
 #include <ostream>
+#include <stdexcept>
 #include <string>
 
 namespace osmir::cli {
@@ -26,8 +28,12 @@ ListOptions ParseOptions(const std::vector<std::string>& args) {
     options.orgCode = arguments.TakeOption("--org").value_or("");
     options.name = arguments.TakeOption("--name").value_or("");
     arguments.Positionals(0, 0);
-    if (options.orgCode.empty() && options.name.empty()) {
-        throw UsageError{"needs --org CODE or --name TEXT"};
+    if (options.orgCode.empty() == options.name.empty()) {
+        // A name search covers every organisation, so the two cannot be combined.
+        throw UsageError{"needs either --org CODE or --name TEXT"};
+    }
+    if (options.includeSubordinates && options.orgCode.empty()) {
+        throw UsageError{"--include-sub goes with --org"};
     }
     return options;
 }
@@ -45,9 +51,21 @@ void PrintHeader(std::ostream& out) {
     out << '\n';
 }
 
+// The organisations of the database and the pseudo organisations of other serving ("XXX") and
+// retired staff ("YYY").
+void RequireOrganisation(const std::string& orgCode) {
+    const TOpenCodeTable* orgs = CodeTables().GetTable(TOpenCodeStru::kOrgTableName, "2", false);
+    if (orgs == nullptr || orgs->FindNode(orgCode) == nullptr) {
+        throw std::runtime_error("no organisation has the code " + orgCode);
+    }
+}
+
 int RunList(CommandContext& context) {
     const ListOptions options = ParseOptions(context.args);
     const auto model = StartProgramModel(context.paths);
+    if (!options.orgCode.empty()) {
+        RequireOrganisation(options.orgCode);
+    }
     TPersonList persons;
     if (const auto query =
             BuildPersonListQuery(options.name, options.orgCode, options.includeSubordinates)) {
@@ -65,8 +83,11 @@ int RunList(CommandContext& context) {
 }
 
 const CommandRegistration registration{
-    Command{"list", "[--org CODE] [--include-sub] [--name TEXT]",
-            "print the persons of an organisation or of a name search, tab-separated", RunList}};
+    Command{"list", "--org CODE [--include-sub] | --name TEXT",
+            "print the persons of an organisation (XXX: other serving staff, YYY: retired "
+            "staff; --include-sub: and of the organisations below it), or of a name search over "
+            "every organisation, tab-separated",
+            RunList}};
 
 } // namespace
 } // namespace osmir::cli

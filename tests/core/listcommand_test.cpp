@@ -76,10 +76,22 @@ TEST_F(ListCommand, ListsTheOrganisationWithCaptionsAndAges) {
     EXPECT_EQ(result.output, std::string(kHeader) + second);
 }
 
-TEST_F(ListCommand, RefusesAMissingSelection) {
-    EXPECT_EQ(Run("list").exitCode, 2);
-    EXPECT_EQ(Run("list --org").exitCode, 2);
-    EXPECT_EQ(Run("list --sort").exitCode, 2);
+TEST_F(ListCommand, RefusesAMissingOrAmbiguousSelection) {
+    for (const std::string arguments :
+         {"list", "list --org", "list --sort", "list --org 001.001 --name ls",
+          "list --name ls --include-sub"}) {
+        const auto result = Run(arguments);
+        EXPECT_EQ(result.exitCode, 2) << arguments << "\n" << result.output;
+        EXPECT_EQ(result.output.find("A0000\t"), std::string::npos) << arguments;
+    }
+}
+
+TEST_F(ListCommand, AnOrganisationThatDoesNotExistIsAnErrorThePseudoOnesAreNot) {
+    const auto missing = Run("list --org 9.9");
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.output, "no organisation has the code 9.9\n");
+    EXPECT_EQ(Run("list --org XXX").output, kHeader);
+    EXPECT_EQ(Run("list --org YYY").exitCode, 0);
 }
 
 TEST_F(ListCommand, OrgsPrintsTheTreeOfTheMainWindow) {
