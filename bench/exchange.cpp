@@ -74,7 +74,7 @@ void MakeProgramFolder(const AppPaths& paths, int persons) {
     fs::copy_file(built.FieldDefinitionsFile(), paths.FieldDefinitionsFile());
     fs::copy_file(built.CodeTableFile(), paths.CodeTableFile());
     TPsnStru schema;
-    schema.LoadFromFile(paths.FieldDefinitionsFile(), false);
+    schema.LoadFromFile(paths.FieldDefinitionsFile(), PackageForm::Plain);
     CreateDatabaseFromSchema(paths.DatabaseFile(), schema, "bench");
     OpenProgramFolder(paths);
     synthetic::SyntheticOptions options;

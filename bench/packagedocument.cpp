@@ -35,6 +35,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using osmir::DeletedRows;
+using osmir::PackageForm;
 using osmir::TCommonStru;
 using osmir::TDataType;
 using osmir::TPsnStru;
@@ -87,7 +89,7 @@ void FillDocument(TPsnStru& document, int persons) {
     }
     for (TCommonStru* set : sets) {
         set->StoreRows("");
-        set->ClearData(true);
+        set->ClearData(DeletedRows::Discard);
     }
 }
 
@@ -141,13 +143,15 @@ int main(int argc, char* argv[]) {
     }
 
     auto document = std::make_unique<TPsnStru>();
-    document->LoadFromFile(schema, false);
+    document->LoadFromFile(schema, PackageForm::Plain);
     FillDocument(*document, persons);
 
     const int sets = document->SetCount();
-    const Measurement savePlain = Measure([&] { document->SaveToFile(plainFile, "B", false); });
+    const Measurement savePlain =
+        Measure([&] { document->SaveToFile(plainFile, "B", PackageForm::Plain); });
     const double textBytes = static_cast<double>(fs::file_size(plainFile));
-    const Measurement save = Measure([&] { document->SaveToFile(packedFile, "B", true); });
+    const Measurement save =
+        Measure([&] { document->SaveToFile(packedFile, "B", PackageForm::Compressed); });
     document.reset();
 
     std::string text = osmir::ReadWholeFile(plainFile);
@@ -161,12 +165,12 @@ int main(int argc, char* argv[]) {
 
     const Measurement loadPlain = Measure([&] {
         document = std::make_unique<TPsnStru>();
-        document->LoadFromFile(plainFile, false);
+        document->LoadFromFile(plainFile, PackageForm::Plain);
     });
     document.reset();
     const Measurement load = Measure([&] {
         document = std::make_unique<TPsnStru>();
-        document->LoadFromFile(packedFile, true);
+        document->LoadFromFile(packedFile, PackageForm::Compressed);
     });
 
     const std::vector<Step> steps = {

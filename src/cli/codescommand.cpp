@@ -20,7 +20,7 @@ int RunCodes(CommandContext& context) {
     const std::optional<std::string> searchText = arguments.TakeOption("--search");
     const std::string tableName = arguments.Positionals(1, 1).front();
     InitCodeTables(context.paths.CodeTableFile());
-    TOpenCodeTable* table = CodeTables().GetTable(tableName, "", false);
+    TOpenCodeTable* table = CodeTables().GetTable(tableName, "", TableReload::Keep);
     if (table == nullptr) {
         throw std::runtime_error("no code table " + tableName);
     }

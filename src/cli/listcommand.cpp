@@ -16,13 +16,14 @@ namespace {
 struct ListOptions {
     std::string orgCode;
     std::string name;
-    bool includeSubordinates = false;
+    Subordinates subordinates = Subordinates::Excluded;
 };
 
 ListOptions ParseOptions(const std::vector<std::string>& args) {
     Arguments arguments(args);
     ListOptions options;
-    options.includeSubordinates = arguments.TakeFlag("--include-sub");
+    options.subordinates =
+        arguments.TakeFlag("--include-sub") ? Subordinates::Included : Subordinates::Excluded;
     options.orgCode = arguments.TakeOption("--org").value_or("");
     options.name = arguments.TakeOption("--name").value_or("");
     arguments.Positionals(0, 0);
@@ -50,7 +51,7 @@ int RunList(CommandContext& context) {
     StartProgramModel(context.paths);
     TPersonList persons;
     if (const auto query =
-            BuildPersonListQuery(options.name, options.orgCode, options.includeSubordinates)) {
+            BuildPersonListQuery(options.name, options.orgCode, options.subordinates)) {
         dtmSQL().QueryPersonList(*query, persons);
     }
     PrintHeader(context.out);

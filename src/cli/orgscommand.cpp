@@ -14,7 +14,7 @@ namespace {
 int RunOrgs(CommandContext& context) {
     Arguments(context.args).Positionals(0, 0);
     StartProgramModel(context.paths);
-    const TOpenCodeTable* table = CodeTables().GetTable("B01", "2", false);
+    const TOpenCodeTable* table = CodeTables().GetTable("B01", "2", TableReload::Keep);
     if (table == nullptr) {
         throw std::runtime_error("no organisation code table");
     }

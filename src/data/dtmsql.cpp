@@ -112,7 +112,7 @@ bool ReadRows(TSQLiteTable& table, TCommonStru& set) {
                                field->GetDataType() == TDataType::atblb});
         }
     }
-    set.ClearData(true);
+    set.ClearData(DeletedRows::Discard);
     bool any = false;
     for (; !table.Eof(); table.MoveNext()) {
         set.Append();
@@ -363,16 +363,16 @@ void TdtmSQL::ImportNewOrgs(const TPsnStru& received) {
     }
 }
 
-void TdtmSQL::ImportPersons(const TPsnStru& received, bool overwrite) {
+void TdtmSQL::ImportPersons(const TPsnStru& received, DuplicatePersons duplicates) {
     if (const TCommonStru* persons = received.FindSet("A01")) {
-        ImportDuplicates(*persons, overwrite);
+        ImportDuplicates(*persons, duplicates);
     }
     for (int i = 0; i < received.SetCount(); ++i) {
         ImportSetRows(received.GetSet(i));
     }
 }
 
-void TdtmSQL::ImportDuplicates(const TCommonStru& persons, bool overwrite) {
+void TdtmSQL::ImportDuplicates(const TCommonStru& persons, DuplicatePersons duplicates) {
     for (int r = 0; r < persons.RowCount(); ++r) {
         const TValueStru& row = persons.GetRow(r);
         database_.SetTextParam(":A0101", ValueOf(persons, row, "A0101"));
@@ -380,7 +380,7 @@ void TdtmSQL::ImportDuplicates(const TCommonStru& persons, bool overwrite) {
         std::vector<std::string> local;
         database_.QueryColumn("select A0000 from A01 where A0101 = :A0101 and A0184 = :A0184",
                               local);
-        if (overwrite) {
+        if (duplicates == DuplicatePersons::Replace) {
             for (const std::string& id : local) {
                 DeletePersonEverywhere(id);
             }

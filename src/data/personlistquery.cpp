@@ -92,7 +92,7 @@ TPersonQuery OrganisationWithSubordinates(std::string_view code) {
 
 std::optional<TPersonQuery> BuildPersonListQuery(std::string_view nameText,
                                                  std::string_view orgCode,
-                                                 bool includeSubordinates) {
+                                                 Subordinates subordinates) {
     if (!nameText.empty()) {
         return NameSearch(nameText);
     }
@@ -105,7 +105,8 @@ std::optional<TPersonQuery> BuildPersonListQuery(std::string_view nameText,
     if (orgCode == "YYY") {
         return RetiredStaff();
     }
-    return includeSubordinates ? OrganisationWithSubordinates(orgCode) : OrganisationOnly(orgCode);
+    return subordinates == Subordinates::Included ? OrganisationWithSubordinates(orgCode)
+                                                  : OrganisationOnly(orgCode);
 }
 
 } // namespace osmir

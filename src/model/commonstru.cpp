@@ -143,7 +143,7 @@ void TCommonStru::Append() {
     modified_ = true;
 }
 
-bool TCommonStru::DeleteRow(bool discard) {
+bool TCommonStru::DeleteRow(DeletedRows deleted) {
     if (Eof()) {
         Last();
         return false;
@@ -152,7 +152,7 @@ bool TCommonStru::DeleteRow(bool discard) {
     const Row row = *position;
     row->State = TRowState::Deleted;
     working_.erase(position);
-    if (discard) {
+    if (deleted == DeletedRows::Discard) {
         std::erase(committed_, row);
     }
     Last();
@@ -194,14 +194,14 @@ void TCommonStru::CancelChanges() {
     working_ = committed_;
 }
 
-void TCommonStru::ClearData(bool all) {
+void TCommonStru::ClearData(DeletedRows deleted) {
     for (const Row& row : working_) {
         if (row->State != TRowState::New) {
             row->State = TRowState::Deleted; // kept by the committed list
         }
     }
     working_.clear();
-    if (all) {
+    if (deleted == DeletedRows::Discard) {
         committed_.clear();
     }
 }

@@ -26,8 +26,8 @@ void InitPsnStrus(const std::filesystem::path& fieldDefinitionsFile) {
     documents.working = std::make_unique<TPsnStru>();
     documents.import = std::make_unique<TPsnStru>();
     if (std::filesystem::exists(fieldDefinitionsFile)) {
-        documents.working->LoadFromFile(fieldDefinitionsFile, false);
-        documents.import->LoadFromFile(fieldDefinitionsFile, false);
+        documents.working->LoadFromFile(fieldDefinitionsFile, PackageForm::Plain);
+        documents.import->LoadFromFile(fieldDefinitionsFile, PackageForm::Plain);
     }
 }
 

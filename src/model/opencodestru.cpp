@@ -47,7 +47,8 @@ void TOpenCodeStru::AddFixedTable(std::string_view name, const std::vector<std::
     });
 }
 
-TOpenCodeTable* TOpenCodeStru::GetTable(std::string_view name, std::string_view mode, bool reload) {
+TOpenCodeTable* TOpenCodeStru::GetTable(std::string_view name, std::string_view mode,
+                                        TableReload reload) {
     std::string key = std::string(name) + std::string(mode);
     if (name != kOrgTableName) {
         return Find(key);
@@ -56,7 +57,7 @@ TOpenCodeTable* TOpenCodeStru::GetTable(std::string_view name, std::string_view 
         return nullptr;
     }
     TOpenCodeTable* table = Find(key);
-    if (table != nullptr && !reload) {
+    if (table != nullptr && reload == TableReload::Keep) {
         return table;
     }
     if (table == nullptr) {

@@ -18,6 +18,13 @@
 
 namespace osmir {
 
+// Whether GetTable rebuilds an organisation table that exists already. A missing one is built
+// either way; the fixed tables never change.
+enum class TableReload {
+    Keep,    // as it was last built
+    Rebuild, // by the builder, from the organisations as they are now; every bound tree redraws
+};
+
 class TOpenCodeStru {
 public:
     // Writes the node elements of a table below its root element "xml".
@@ -38,9 +45,10 @@ public:
     // section of the same name is ignored: the first one is the table.
     void AddFixedTable(std::string_view name, const std::vector<std::string>& lines);
 
-    // For "B01": the organisation table of the mode, built when missing or when reload is set;
-    // none while no builder is installed. For any other name: the table under name + mode.
-    TOpenCodeTable* GetTable(std::string_view name, std::string_view mode, bool reload);
+    // For "B01": the organisation table of the mode, built when missing or rebuilt on request;
+    // none while no builder is installed. For any other name: the table under name + mode (the
+    // fixed tables have the empty mode).
+    TOpenCodeTable* GetTable(std::string_view name, std::string_view mode, TableReload reload);
     // Without a filler: the table under the key, or none. With one: creates the table when
     // missing, lets the filler write into its root (the previous nodes are still there), then
     // rebuilds it.

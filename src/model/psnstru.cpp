@@ -37,14 +37,14 @@ TPsnStru::~TPsnStru() {
     orgSet_.reset();
 }
 
-void TPsnStru::LoadFromFile(const std::filesystem::path& fileName, bool compressed,
+void TPsnStru::LoadFromFile(const std::filesystem::path& fileName, PackageForm form,
                             const TFileProgress& progress) {
-    Parse(PackageFile::ReadText(fileName, compressed, progress));
+    Parse(PackageFile::ReadText(fileName, form, progress));
 }
 
-void TPsnStru::LoadFromStream(std::istream& source, bool compressed,
+void TPsnStru::LoadFromStream(std::istream& source, PackageForm form,
                               const TFileProgress& progress) {
-    Parse(PackageFile::ReadText(source, compressed, progress));
+    Parse(PackageFile::ReadText(source, form, progress));
 }
 
 void TPsnStru::Parse(std::string utf8Text) {
@@ -102,15 +102,15 @@ void TPsnStru::AdoptSchema(const TPsnStru& definitions) {
 }
 
 void TPsnStru::SaveToFile(const std::filesystem::path& fileName, std::string_view fileType,
-                          bool compressed, const TFileProgress& progress) {
+                          PackageForm form, const TFileProgress& progress) {
     SetFileType(fileType);
-    PackageFile::WriteDocument(*document_, fileName, compressed, progress);
+    PackageFile::WriteDocument(*document_, fileName, form, progress);
 }
 
-void TPsnStru::SaveToStream(std::ostream& dest, std::string_view fileType, bool compressed,
+void TPsnStru::SaveToStream(std::ostream& dest, std::string_view fileType, PackageForm form,
                             const TFileProgress& progress) {
     SetFileType(fileType);
-    PackageFile::WriteDocument(*document_, dest, compressed, progress);
+    PackageFile::WriteDocument(*document_, dest, form, progress);
 }
 
 pugi::xml_node TPsnStru::RequireRoot() const {

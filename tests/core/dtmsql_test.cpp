@@ -155,7 +155,7 @@ TEST_F(DataModule, SaveWritesPostedRowsOnlyAndLeavesTheRowsOfAnEmptySet) {
     education.Append(); // edited, never posted
     education.FieldByName("A0800").SetValue(TStringHelper::NewId());
     education.FieldByName("A0000").SetValue(person);
-    Current("A06").ClearData(true); // no rows: no key to delete by
+    Current("A06").ClearData(DeletedRows::Discard); // no rows: no key to delete by
     ASSERT_TRUE(Module().SavePerson());
 
     EXPECT_EQ(CountRows(Database(), "A06", person), 2);
@@ -366,7 +366,7 @@ TEST_F(DataModule, DatabaseFailureMeansPasswordNotAccepted) {
 // A received package: the import document with the local field definitions.
 class Receive : public DataModule {
 protected:
-    void SetUp() override { received.LoadFromFile(FieldDefinitions(), false); }
+    void SetUp() override { received.LoadFromFile(FieldDefinitions(), PackageForm::Plain); }
 
     void AddReceivedPerson(const std::string& id, const std::string& name,
                            const std::vector<std::pair<std::string, std::string>>& posts) {
@@ -401,7 +401,7 @@ TEST_F(Receive, WithoutOverwriteAPersonAlreadyHeldIsSkipped) {
     AddReceivedPerson("R2", "李四", {{"R2P1", "P.001"}, {"R2P2", "XXX"}, {"R2P3", "P.999"}});
     Module().IdCreator().SetMapping("B0111_A0201", "P.001", "001.001");
 
-    Module().ImportPersons(received, false);
+    Module().ImportPersons(received, DuplicatePersons::Skip);
 
     EXPECT_EQ(CountRows(Database(), "A01"), 2);
     EXPECT_EQ(PostsOf(local), std::vector<std::string>{"LP 001.001"});
@@ -424,7 +424,7 @@ TEST_F(Receive, WithOverwriteThePersonHeldIsReplaced) {
     AddReceivedPerson("R1", "张三", {{"R1P", "P.001"}});
     Module().IdCreator().SetMapping("B0111_A0201", "P.001", "001.002");
 
-    Module().ImportPersons(received, true);
+    Module().ImportPersons(received, DuplicatePersons::Replace);
 
     EXPECT_EQ(CountRows(Database(), "A01", local), 0);
     EXPECT_EQ(CountRows(Database(), "A02", local), 0);
@@ -471,14 +471,14 @@ TEST_F(Receive, NamesFromThePackageNeverReachTheStatement) {
         << ChangedDefinitions("<s:Field a:n=\"A0101\"",
                               "<s:Field a:n=\"A0101) values (1); drop table A02; --\" a:len=\"9\"/>"
                               "<s:Field a:n=\"A0101\"");
-    received.LoadFromFile(dir / "package.xml", false);
+    received.LoadFromFile(dir / "package.xml", PackageForm::Plain);
     AddReceivedPerson("R1", "张三", {});
-    EXPECT_THROW(Module().ImportPersons(received, false), ESchemaMismatchError);
+    EXPECT_THROW(Module().ImportPersons(received, DuplicatePersons::Skip), ESchemaMismatchError);
     EXPECT_EQ(CountRows(Database(), "A02"), 0);
 
     std::ofstream(dir / "order.xml", std::ios::binary)
         << ChangedDefinitions("id=\"A02\" a:order=\"", "id=\"A02\" a:order=\" ; no such clause ");
-    received.LoadFromFile(dir / "order.xml", false);
+    received.LoadFromFile(dir / "order.xml", PackageForm::Plain);
     EXPECT_FALSE(Module().LoadSetRows("", SetOf(received, "A02")));
 }
 

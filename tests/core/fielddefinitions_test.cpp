@@ -15,7 +15,7 @@ namespace {
 class FieldDefinitions : public ::testing::Test {
 protected:
     void SetUp() override {
-        schema.LoadFromFile(folder.Paths().FieldDefinitionsFile(), false);
+        schema.LoadFromFile(folder.Paths().FieldDefinitionsFile(), PackageForm::Plain);
         InitCodeTables(folder.Paths().CodeTableFile());
     }
     void TearDown() override { InitCodeTables({}); }
@@ -74,13 +74,13 @@ TEST_F(FieldDefinitions, EveryCodeTableTheyNameIsShipped) {
                 continue;
             }
             ++codeFields;
-            EXPECT_NE(CodeTables().GetTable(table, "", false), nullptr)
+            EXPECT_NE(CodeTables().GetTable(table, "", TableReload::Keep), nullptr)
                 << set->SetCode() << "." << field.GetFieldName() << " names " << table;
         }
     }
     EXPECT_GT(codeFields, 20);
     for (const char* fixed : {"GB2261A", "GB3304", "GB4762"}) {
-        EXPECT_NE(CodeTables().GetTable(fixed, "", false), nullptr) << fixed;
+        EXPECT_NE(CodeTables().GetTable(fixed, "", TableReload::Keep), nullptr) << fixed;
     }
     EXPECT_EQ(Set("A01").FieldByName("A0104").GetCodeTable(), "GB2261A");
     EXPECT_EQ(Set("A01").FieldByName("A0117").GetCodeTable(), "GB3304");

@@ -159,7 +159,8 @@ private:
         std::vector<std::string_view> codes;
         if (table == TOpenCodeStru::kOrgTableName) {
             codes.assign(orgCodes_.begin(), orgCodes_.end());
-        } else if (const TOpenCodeTable* codeTable = codeTables_.GetTable(table, "", false)) {
+        } else if (const TOpenCodeTable* codeTable =
+                       codeTables_.GetTable(table, "", TableReload::Keep)) {
             for (std::size_t i = 0; i < codeTable->NodeCount(); ++i) {
                 codes.push_back(codeTable->GetNode(i).GetCode());
             }

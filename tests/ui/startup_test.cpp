@@ -29,12 +29,12 @@ private slots:
         const osmir::test::TempProgramFolder folder;
         QVERIFY(osmir::app::StartProgram(folder.Paths()));
         QVERIFY(Prompter::Asked().empty());
-        QVERIFY(osmir::CodeTables().GetTable("GB2261A", "", false) != nullptr);
+        QVERIFY(osmir::CodeTables().GetTable("GB2261A", "", osmir::TableReload::Keep) != nullptr);
         QVERIFY(osmir::WorkingPsnStru().FindSet("A01") != nullptr);
         QVERIFY(osmir::ImportPsnStru().OrgSet() != nullptr);
         QVERIFY(!osmir::ImportMode());
         QVERIFY(osmir::dtmSQL().CheckPassword(""));
-        QVERIFY(osmir::CodeTables().GetTable("B01", "2", false) != nullptr);
+        QVERIFY(osmir::CodeTables().GetTable("B01", "2", osmir::TableReload::Keep) != nullptr);
     }
 
     void showsTheOpenErrorWhenTheDatabaseCannotBeOpened() {
