@@ -19,6 +19,7 @@
 #include "exchange/datarestore.h"
 #include "model/currentpsnstru.h"
 #include "model/opencodestru.h"
+#include "model/packagetypes.h"
 #include "model/psnstru.h"
 #include "stream/lzmadecompressreader.h"
 #include "support/childprocess.h"
@@ -153,8 +154,8 @@ int main(int argc, char* argv[]) {
     const fs::path dir = bench::MakeWorkDir();
     const AppPaths paths(dir / "program");
     const fs::path timing = dir / "timing";
-    const fs::path backup = dir / "backup.vqdb";
-    const fs::path report = dir / "report.vqup";
+    const fs::path backup = dir / kBackupPackage.FileName("backup");
+    const fs::path report = dir / kReportPackage.FileName("report");
     const fs::path text = dir / "backup.xml";
 
     const auto filled = MeasureInChild([&] {

@@ -12,6 +12,7 @@
 #include "base/stringhelper.h"
 #include "base/textcodec.h"
 #include "model/commonstru.h"
+#include "model/packagetypes.h"
 #include "model/psnstru.h"
 #include "stream/lzmacompresswriter.h"
 #include "support/commandline.h"
@@ -36,6 +37,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using osmir::DeletedRows;
+using osmir::kBackupPackage;
 using osmir::PackageForm;
 using osmir::TCommonStru;
 using osmir::TDataType;
@@ -134,7 +136,7 @@ int main(int argc, char* argv[]) {
     fs::path schema =
         line.Text("--schema", (fs::path(OSMIR_SOURCE_DIR) / "data" / "xxvq.xml").string());
     const fs::path plainFile = dir / "osmir-bench-package.xml";
-    const fs::path packedFile = dir / "osmir-bench-package.vqdb";
+    const fs::path packedFile = dir / kBackupPackage.FileName("osmir-bench-package");
     const fs::path textFile = dir / "osmir-bench-text.lzma";
 
     const fs::path schemaCopy = dir / "osmir-bench-schema.xml";
@@ -148,10 +150,10 @@ int main(int argc, char* argv[]) {
 
     const int sets = document->SetCount();
     const Measurement savePlain =
-        Measure([&] { document->SaveToFile(plainFile, "B", PackageForm::Plain); });
+        Measure([&] { document->SaveToFile(plainFile, kBackupPackage.type, PackageForm::Plain); });
     const double textBytes = static_cast<double>(fs::file_size(plainFile));
-    const Measurement save =
-        Measure([&] { document->SaveToFile(packedFile, "B", PackageForm::Compressed); });
+    const Measurement save = Measure(
+        [&] { document->SaveToFile(packedFile, kBackupPackage.type, PackageForm::Compressed); });
     document.reset();
 
     std::string text = osmir::ReadWholeFile(plainFile);

@@ -6,6 +6,7 @@
 #include "data/dtmsql.h"
 #include "data/personlistcolumns.h"
 #include "data/personlistquery.h"
+#include "model/setcodes.h"
 
 #include <ostream>
 #include <string>
@@ -39,7 +40,7 @@ std::string Trimmed(std::string_view text) {
 }
 
 void PrintHeader(std::ostream& out) {
-    out << "A0000";
+    out << kPersonKey;
     for (const TPersonListColumn& column : kPersonListColumns) {
         out << '\t' << Trimmed(column.caption);
     }

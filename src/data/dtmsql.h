@@ -41,8 +41,8 @@ public:
     TNewIdCreator& IdCreator() { return idCreator_; }
     const TDeclaredSchema& Schema() const { return schema_; }
 
-    // The person's rows of every set into the current document, A01 first; true when the
-    // person exists. An empty id loads every person's rows.
+    // The person's rows of every set into the current document, the base record first; true when
+    // the person exists. An empty id loads every person's rows.
     bool LoadPerson(std::string_view personId);
     // The set's rows of the person (of everybody for an empty id); true when a row was read.
     bool LoadSetRows(std::string_view personId, TCommonStru& set);

@@ -1,6 +1,8 @@
 // The statements that fill the person list.
 #include "data/personlistquery.h"
 
+#include "model/setcodes.h"
+
 namespace osmir {
 
 namespace {
@@ -99,10 +101,10 @@ std::optional<TPersonQuery> BuildPersonListQuery(std::string_view nameText,
     if (orgCode.empty()) {
         return std::nullopt;
     }
-    if (orgCode == "XXX") {
+    if (orgCode == kOtherOrgsCode) {
         return OtherServingStaff();
     }
-    if (orgCode == "YYY") {
+    if (orgCode == kRetiredStaffCode) {
         return RetiredStaff();
     }
     return subordinates == Subordinates::Included ? OrganisationWithSubordinates(orgCode)

@@ -52,8 +52,8 @@ public:
     // see none.
     int RowIndex() const { return rowIndex_; }
     void SetRowIndex(int rowIndex) { rowIndex_ = rowIndex; }
-    // The attribute that carries a row's owner: "B0111" for organisations, else "A0000".
-    const std::string& KeyFieldName() const;
+    // The attribute that carries a row's owner: kOrgKey for organisations, else kPersonKey.
+    std::string_view KeyFieldName() const;
 
     // Rebuilds the fields from the set's s:Table in the document's schema.
     void LoadSchema();

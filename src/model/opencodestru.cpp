@@ -68,6 +68,10 @@ TOpenCodeTable* TOpenCodeStru::GetTable(std::string_view name, std::string_view 
     return table;
 }
 
+TOpenCodeTable* TOpenCodeStru::GetOrgTable(OrgTableMode mode, TableReload reload) {
+    return GetTable(kOrgTableName, OrgTableModeText(mode), reload);
+}
+
 TOpenCodeTable* TOpenCodeStru::GetCustomTable(std::string_view key, const TTableFiller& fill) {
     TOpenCodeTable* table = Find(key);
     if (!fill) {

@@ -3,6 +3,7 @@
 
 #include "model/infoseterror.h"
 #include "model/packagefile.h"
+#include "model/setcodes.h"
 #include "model/xmllookup.h"
 
 namespace osmir {
@@ -17,7 +18,8 @@ constexpr unsigned kParseOptions =
 constexpr std::string_view kSchemaSection = "s:Schema";
 constexpr std::string_view kHeaderSection = "fl:file";
 constexpr std::string_view kDataSection = "rs:data";
-constexpr std::string_view kOrganisationSet = "B01";
+constexpr std::string_view kDataTable = "rs:Table";
+constexpr std::string_view kRow = "z:row";
 
 pugi::xml_node ChildOrAppended(pugi::xml_node root, std::string_view name) {
     pugi::xml_node child = xml::ChildNamed(root, name);
@@ -76,7 +78,7 @@ void TPsnStru::BindSections() {
             continue;
         }
         std::string id = xml::AttributeText(table, "id");
-        if (id == kOrganisationSet) {
+        if (id == kOrgSet) {
             orgSet_ = std::make_unique<TCommonStru>(*this, std::move(id));
         } else {
             sets_.push_back(std::make_unique<TCommonStru>(*this, std::move(id)));
@@ -143,10 +145,10 @@ TCommonStru& TPsnStru::GetSet(int index) const {
 
 std::vector<std::string> TPsnStru::GetPersonIds() const {
     std::vector<std::string> ids;
-    const pugi::xml_node table = xml::FindTableById(data_, "rs:Table", "A01");
+    const pugi::xml_node table = xml::FindTableById(data_, kDataTable, kBaseRecordSet);
     for (pugi::xml_node row : table.children()) {
-        if (row.type() == pugi::node_element && xml::SameName(row.name(), "z:row")) {
-            ids.push_back(xml::AttributeText(row, "A0000"));
+        if (row.type() == pugi::node_element && xml::SameName(row.name(), kRow)) {
+            ids.push_back(xml::AttributeText(row, kPersonKey));
         }
     }
     return ids;

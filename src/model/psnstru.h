@@ -34,8 +34,8 @@ public:
     // The same from a stream (see PackageFile::ReadText for what of it is read).
     void LoadFromStream(std::istream& source, PackageForm form,
                         const TFileProgress& progress = nullptr);
-    // Sets the header's package kind and writes the document in its declared encoding, in the
-    // form given. An existing file is replaced only once all went well.
+    // Sets the header's package type (PackageKind::type) and writes the document in its declared
+    // encoding, in the form given. An existing file is replaced only once all went well.
     void SaveToFile(const std::filesystem::path& fileName, std::string_view fileType,
                     PackageForm form, const TFileProgress& progress = nullptr);
     // The same appended to a stream.
@@ -54,7 +54,7 @@ public:
     // The organisation set B01, none when the schema has none.
     TCommonStru* OrgSet() const { return orgSet_.get(); }
 
-    // The A0000 of every row of the data table A01, in document order.
+    // The person key of every row of the base record's data table, in document order.
     std::vector<std::string> GetPersonIds() const;
 
     // The file header; a missing attribute reads as empty.

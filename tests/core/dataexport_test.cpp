@@ -126,7 +126,7 @@ TEST_F(DataExport, AReportNeedsARootOrganisationAndFailuresSaySo) {
 
     AddOrgs(kOrgs);
     // As the organisation editor does after a change:
-    CodeTables().GetTable("B01", "1", TableReload::Rebuild);
+    CodeTables().GetOrgTable(OrgTableMode::Organisations, TableReload::Rebuild);
     const auto unwritable = dir / "missing" / "r.vqup";
     EXPECT_EQ(TDataExport::ExportReport(Module(), unwritable, {}).Message, "上报文件生成失败！");
     EXPECT_FALSE(ImportMode());

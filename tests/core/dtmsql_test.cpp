@@ -10,6 +10,7 @@
 #include "model/currentpsnstru.h"
 #include "model/importmodescope.h"
 #include "model/psnstru.h"
+#include "model/setcodes.h"
 #include "sqlite/sqliteexception.h"
 #include "support/documentrows.h"
 #include "support/scratchdatabase.h"
@@ -58,10 +59,10 @@ void AddRow(TCommonStru& set, const TRowValues& values) {
 
 // A value of the field that fits its length: Chinese text where there is room for it, digits
 // without leading zeros (sort number columns keep numbers) elsewhere, bytes with a zero byte for
-// the photo, the person for A0000 and a fresh key for a row key.
+// the photo, the person for the person key and a fresh key for a row key.
 std::string SampleValue(const TCommonStru& set, int field, const std::string& person, int row) {
     const TFieldInfo& info = set.GetField(field);
-    if (info.GetFieldName() == "A0000") {
+    if (info.GetFieldName() == kPersonKey) {
         return person;
     }
     if (field == 0) {
@@ -83,7 +84,7 @@ std::map<std::string, Rows> FillEverySet(TPsnStru& document, const std::string& 
     std::map<std::string, Rows> rows;
     for (int i = 0; i < document.SetCount(); ++i) {
         TCommonStru& set = document.GetSet(i);
-        const int count = set.GetField(0).GetFieldName() == "A0000" ? 1 : 2;
+        const int count = set.GetField(0).GetFieldName() == kPersonKey ? 1 : 2;
         for (int r = 0; r < count; ++r) {
             set.Append();
             for (int f = 0; f < set.FieldCount(); ++f) {

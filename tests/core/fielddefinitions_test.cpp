@@ -2,6 +2,7 @@
 // every control binding well formed, and the editors of the base record's summary fields.
 #include "model/opencodestru.h"
 #include "model/psnstru.h"
+#include "model/setcodes.h"
 #include "support/tempprogramfolder.h"
 
 #include <gtest/gtest.h>
@@ -20,10 +21,10 @@ protected:
     }
     void TearDown() override { InitCodeTables({}); }
 
-    const TCommonStru& Set(const std::string& code) const {
+    const TCommonStru& Set(std::string_view code) const {
         const TCommonStru* set = code == "B01" ? schema.OrgSet() : schema.FindSet(code);
         if (set == nullptr) {
-            throw std::runtime_error("no set " + code);
+            throw std::runtime_error("no set " + std::string(code));
         }
         return *set;
     }
@@ -58,6 +59,37 @@ TEST_F(FieldDefinitions, EverySetHasItsKeyFields) {
         }
     }
     EXPECT_EQ(Set("A57").FieldByName("A5701").GetDataType(), TDataType::atblb);
+}
+
+// The names by which the program looks up sets and keys are those of the definitions.
+TEST_F(FieldDefinitions, TheProgramsSetCodesAndKeysAreTheirs) {
+    const struct {
+        std::string_view set;
+        std::string_view key;
+    } keys[] = {
+        {kBaseRecordSet, kPersonKey},
+        {kPostsSet, kPostKey},
+        {kQualificationsSet, kQualificationKey},
+        {kEducationSet, kEducationKey},
+        {kTrainingSet, kTrainingKey},
+        {kRewardsSet, kRewardKey},
+        {kEntrySet, kPersonKey},
+        {kRetirementSet, kPersonKey},
+        {kContactSet, kPersonKey},
+        {kPhotoSet, kPersonKey},
+        {kFamilySet, kFamilyMemberKey},
+        {kAssessmentsSet, kAssessmentKey},
+        {kOrgSet, kOrgKey},
+        {kOrgSet, kOrgParentField},
+        {kOrgSet, kOrgTypeField},
+    };
+    for (const auto& expected : keys) {
+        const TCommonStru& set = Set(expected.set);
+        EXPECT_NE(set.FindField(expected.key), nullptr) << expected.set << "." << expected.key;
+        EXPECT_EQ(set.FindField(kPersonKey) != nullptr, expected.set != kOrgSet) << expected.set;
+    }
+    EXPECT_EQ(schema.OrgSet()->SetCode(), kOrgSet);
+    EXPECT_EQ(schema.SetCount(), 12);
 }
 
 TEST_F(FieldDefinitions, EveryCodeTableTheyNameIsShipped) {

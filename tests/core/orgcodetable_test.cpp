@@ -89,6 +89,23 @@ TEST_F(OrgCodeTable, BuiltOnFirstRequestRebuiltOnRequestListenersTold) {
     EXPECT_EQ(redrawn, 1);
 }
 
+TEST_F(OrgCodeTable, EachModeIsTheTableUnderItsText) {
+    const struct {
+        OrgTableMode mode;
+        const char* text;
+    } modes[] = {{OrgTableMode::Captions, ""},
+                 {OrgTableMode::Organisations, "1"},
+                 {OrgTableMode::MainTree, "2"},
+                 {OrgTableMode::Picker, "3"}};
+    for (const auto& m : modes) {
+        SCOPED_TRACE(m.text);
+        TOpenCodeTable* table = codeTables.GetOrgTable(m.mode, TableReload::Keep);
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(table->Name(), std::string("B01") + m.text);
+        EXPECT_EQ(codeTables.GetTable("B01", m.text, TableReload::Keep), table);
+    }
+}
+
 TEST_F(OrgCodeTable, ReadFailureKeepsThePseudoNodes) {
     db.Database().Execute("drop table B01");
     EXPECT_EQ(Nodes("3"), (std::vector<std::string>{"XXX:其它单位:1"}));

@@ -7,6 +7,7 @@
 #include "model/commonstru.h"
 #include "model/currentpsnstru.h"
 #include "model/opencodestru.h"
+#include "model/setcodes.h"
 #include "sqlite/sqlitetable.h"
 #include "support/documentrows.h"
 #include "support/scratchdatabase.h"
@@ -224,7 +225,7 @@ protected:
                 set.Append();
                 for (int f = 0; f < set.FieldCount(); ++f) {
                     TFieldInfo& field = set.GetField(f);
-                    if (field.GetFieldName() == "A0000") {
+                    if (field.GetFieldName() == kPersonKey) {
                         field.SetValue(person);
                     } else if (f == 0) {
                         field.SetValue(values_.Id()); // the row's key

@@ -6,6 +6,7 @@
 #include "data/dtmsql.h"
 #include "model/currentpsnstru.h"
 #include "model/opencodestru.h"
+#include "model/setcodes.h"
 #include "stream/lzmafile.h"
 #include "support/tempprogramfolder.h"
 
@@ -30,11 +31,12 @@ private slots:
         QVERIFY(osmir::app::StartProgram(folder.Paths()));
         QVERIFY(Prompter::Asked().empty());
         QVERIFY(osmir::CodeTables().GetTable("GB2261A", "", osmir::TableReload::Keep) != nullptr);
-        QVERIFY(osmir::WorkingPsnStru().FindSet("A01") != nullptr);
+        QVERIFY(osmir::WorkingPsnStru().FindSet(osmir::kBaseRecordSet) != nullptr);
         QVERIFY(osmir::ImportPsnStru().OrgSet() != nullptr);
         QVERIFY(!osmir::ImportMode());
         QVERIFY(osmir::dtmSQL().CheckPassword(""));
-        QVERIFY(osmir::CodeTables().GetTable("B01", "2", osmir::TableReload::Keep) != nullptr);
+        QVERIFY(osmir::CodeTables().GetOrgTable(osmir::OrgTableMode::MainTree,
+                                                osmir::TableReload::Keep) != nullptr);
     }
 
     void showsTheOpenErrorWhenTheDatabaseCannotBeOpened() {
