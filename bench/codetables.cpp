@@ -11,6 +11,7 @@
 
 namespace {
 
+using osmir::TableReload;
 using osmir::TCodeMatches;
 using osmir::TOpenCodeStru;
 using osmir::TOpenCodeTable;
@@ -54,7 +55,7 @@ LargestTable& Largest() {
         found.tables->LoadFixedTables(CodeTableFile());
         for (const TOpenCodeTable* table : found.tables->Tables()) {
             if (found.table == nullptr || table->NodeCount() > found.table->NodeCount()) {
-                found.table = found.tables->GetTable(table->Name(), "", false);
+                found.table = found.tables->GetTable(table->Name(), "", TableReload::Keep);
             }
         }
         if (found.table != nullptr) {

@@ -74,9 +74,9 @@ void CountDatabase(benchmark::State& state) {
 }
 
 void RunListing(benchmark::State& state, std::string_view name, std::string_view code,
-                bool includeSubordinates) {
+                osmir::Subordinates subordinates) {
     TdtmSQL& module = *Database().module;
-    const auto query = osmir::BuildPersonListQuery(name, code, includeSubordinates);
+    const auto query = osmir::BuildPersonListQuery(name, code, subordinates);
     osmir::TPersonList persons;
     for (auto _ : state) {
         module.QueryPersonList(*query, persons);
@@ -87,24 +87,24 @@ void RunListing(benchmark::State& state, std::string_view name, std::string_view
 }
 
 void BM_ListRootWithSubordinates(benchmark::State& state) {
-    RunListing(state, "", "001.001", true);
+    RunListing(state, "", "001.001", osmir::Subordinates::Included);
 }
 BENCHMARK(BM_ListRootWithSubordinates)->Unit(benchmark::kMillisecond);
 
 void BM_ListOneOrganisation(benchmark::State& state) {
-    RunListing(state, "", Database().measuredOrganisation, false);
+    RunListing(state, "", Database().measuredOrganisation, osmir::Subordinates::Excluded);
 }
 BENCHMARK(BM_ListOneOrganisation)->Unit(benchmark::kMillisecond);
 
 // A surname character: about one person in sixty.
 void BM_NameSearch(benchmark::State& state) {
-    RunListing(state, "李", "", false);
+    RunListing(state, "李", "", osmir::Subordinates::Excluded);
 }
 BENCHMARK(BM_NameSearch)->Unit(benchmark::kMillisecond);
 
 // Initials of surname and given name, shared by several names.
 void BM_InitialsSearch(benchmark::State& state) {
-    RunListing(state, "zw", "", false);
+    RunListing(state, "zw", "", osmir::Subordinates::Excluded);
 }
 BENCHMARK(BM_InitialsSearch)->Unit(benchmark::kMillisecond);
 

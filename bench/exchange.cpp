@@ -19,6 +19,7 @@
 #include "exchange/datarestore.h"
 #include "model/currentpsnstru.h"
 #include "model/opencodestru.h"
+#include "model/packagetypes.h"
 #include "model/psnstru.h"
 #include "stream/lzmadecompressreader.h"
 #include "support/childprocess.h"
@@ -68,7 +69,7 @@ void MakeProgramFolder(const AppPaths& paths, int persons) {
     fs::copy_file(built.FieldDefinitionsFile(), paths.FieldDefinitionsFile());
     fs::copy_file(built.CodeTableFile(), paths.CodeTableFile());
     TPsnStru schema;
-    schema.LoadFromFile(paths.FieldDefinitionsFile(), false);
+    schema.LoadFromFile(paths.FieldDefinitionsFile(), PackageForm::Plain);
     CreateDatabaseFromSchema(paths.DatabaseFile(), schema, "bench");
     const auto model = StartProgramModel(paths);
     synthetic::SyntheticOptions options;
@@ -147,8 +148,8 @@ int main(int argc, char* argv[]) {
     const fs::path dir = bench::MakeWorkDir();
     const AppPaths paths(dir / "program");
     const fs::path timing = dir / "timing";
-    const fs::path backup = dir / "backup.vqdb";
-    const fs::path report = dir / "report.vqup";
+    const fs::path backup = dir / kBackupPackage.FileName("backup");
+    const fs::path report = dir / kReportPackage.FileName("report");
     const fs::path text = dir / "backup.xml";
 
     const auto filled = MeasureInChild([&] {

@@ -12,6 +12,7 @@
 #include "base/stringhelper.h"
 #include "base/textcodec.h"
 #include "model/commonstru.h"
+#include "model/packagetypes.h"
 #include "model/psnstru.h"
 #include "stream/lzmacompresswriter.h"
 #include "support/commandline.h"
@@ -35,6 +36,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using osmir::DeletedRows;
+using osmir::kBackupPackage;
+using osmir::PackageForm;
 using osmir::TCommonStru;
 using osmir::TDataType;
 using osmir::TPsnStru;
@@ -87,7 +91,7 @@ void FillDocument(TPsnStru& document, int persons) {
     }
     for (TCommonStru* set : sets) {
         set->StoreRows("");
-        set->ClearData(true);
+        set->ClearData(DeletedRows::Discard);
     }
 }
 
@@ -132,7 +136,7 @@ int main(int argc, char* argv[]) {
     fs::path schema =
         line.Text("--schema", (fs::path(OSMIR_SOURCE_DIR) / "data" / "xxvq.xml").string());
     const fs::path plainFile = dir / "osmir-bench-package.xml";
-    const fs::path packedFile = dir / "osmir-bench-package.vqdb";
+    const fs::path packedFile = dir / kBackupPackage.FileName("osmir-bench-package");
     const fs::path textFile = dir / "osmir-bench-text.lzma";
 
     const fs::path schemaCopy = dir / "osmir-bench-schema.xml";
@@ -141,13 +145,15 @@ int main(int argc, char* argv[]) {
     }
 
     auto document = std::make_unique<TPsnStru>();
-    document->LoadFromFile(schema, false);
+    document->LoadFromFile(schema, PackageForm::Plain);
     FillDocument(*document, persons);
 
     const int sets = document->SetCount();
-    const Measurement savePlain = Measure([&] { document->SaveToFile(plainFile, "B", false); });
+    const Measurement savePlain =
+        Measure([&] { document->SaveToFile(plainFile, kBackupPackage.type, PackageForm::Plain); });
     const double textBytes = static_cast<double>(fs::file_size(plainFile));
-    const Measurement save = Measure([&] { document->SaveToFile(packedFile, "B", true); });
+    const Measurement save = Measure(
+        [&] { document->SaveToFile(packedFile, kBackupPackage.type, PackageForm::Compressed); });
     document.reset();
 
     std::string text = osmir::ReadWholeFile(plainFile);
@@ -161,12 +167,12 @@ int main(int argc, char* argv[]) {
 
     const Measurement loadPlain = Measure([&] {
         document = std::make_unique<TPsnStru>();
-        document->LoadFromFile(plainFile, false);
+        document->LoadFromFile(plainFile, PackageForm::Plain);
     });
     document.reset();
     const Measurement load = Measure([&] {
         document = std::make_unique<TPsnStru>();
-        document->LoadFromFile(packedFile, true);
+        document->LoadFromFile(packedFile, PackageForm::Compressed);
     });
 
     const std::vector<Step> steps = {

@@ -8,6 +8,7 @@
 #include "cli/command.h"
 #include "data/programmodel.h"
 #include "model/codetableuses.h"
+#include "model/setcodes.h"
 
 #include <algorithm>
 #include <memory>
@@ -34,8 +35,9 @@ void ListTables(CommandContext& context) {
         context.out << table->Name() << '\t' << CaptionOf(uses, table->Name()) << '\t'
                     << table->NodeCount() << '\n';
     }
-    const std::string orgTable(TOpenCodeStru::kOrgTableName);
-    const TOpenCodeTable* orgs = CodeTables().GetTable(orgTable, "1", false);
+    const std::string orgTable(kOrgSet);
+    const TOpenCodeTable* orgs =
+        CodeTables().GetOrgTable(OrgTableMode::Organisations, TableReload::Keep);
     context.out << orgTable << '\t' << CaptionOf(uses, orgTable) << '\t'
                 << (orgs == nullptr ? 0 : orgs->NodeCount()) << '\n';
 }
@@ -67,20 +69,20 @@ int RunCodes(CommandContext& context) {
         return 0;
     }
     const std::string& name = tables.front();
-    if (name == TOpenCodeStru::kOrgTableName) {
+    if (name == kOrgSet) {
         const std::string orgMode = mode.value_or("1");
         if (orgMode != "1" && orgMode != "2" && orgMode != "3") {
             throw UsageError{"--mode needs 1, 2 or 3"};
         }
         const auto model = StartProgramModel(context.paths);
-        PrintTable(context, *CodeTables().GetTable(name, orgMode, false), searchText);
+        PrintTable(context, *CodeTables().GetTable(name, orgMode, TableReload::Keep), searchText);
         return 0;
     }
     if (mode) {
         throw UsageError{"--mode is for the organisation table B01 only"};
     }
     TOpenCodeStru codeTables(context.paths.CodeTableFile());
-    TOpenCodeTable* table = codeTables.GetTable(name, "", false);
+    TOpenCodeTable* table = codeTables.GetTable(name, "", TableReload::Keep);
     if (table == nullptr) {
         throw std::runtime_error("no code table " + name);
     }

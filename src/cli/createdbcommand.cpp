@@ -21,7 +21,7 @@ int CreateDb(CommandContext& context) {
         return 0;
     }
     TPsnStru schema;
-    schema.LoadFromFile(context.paths.FieldDefinitionsFile(), false);
+    schema.LoadFromFile(context.paths.FieldDefinitionsFile(), PackageForm::Plain);
     const char* password = std::getenv("OSMIR_INITIAL_PASSWORD");
     CreateDatabaseFromSchema(file, schema, password == nullptr ? "" : password);
     context.out << "created " << file.string() << '\n';

@@ -35,7 +35,7 @@ bool ExchangeConsole::ShowComparison(const TTreeComparison& comparison) {
     std::ostream& out = context_.out;
     out << "数据包中机构树\n";
     PrintCodeTree(out, comparison.PackageTree, [](const TNodeInfos& node) {
-        return std::string(node.GetCode()) + ' ' + TreeNodeText(node, true);
+        return std::string(node.GetCode()) + ' ' + TreeNodeText(node, SearchCodeDisplay::Shown);
     });
     out << comparison.Explanation() << '\n';
     if (comparison.HasUnmergeable) {

@@ -7,6 +7,7 @@
 #include "data/personlistquery.h"
 #include "data/programmodel.h"
 #include "model/opencodestru.h"
+#include "model/setcodes.h"
 
 #include <ostream>
 #include <stdexcept>
@@ -18,13 +19,14 @@ namespace {
 struct ListOptions {
     std::string orgCode;
     std::string name;
-    bool includeSubordinates = false;
+    Subordinates subordinates = Subordinates::Excluded;
 };
 
 ListOptions ParseOptions(const std::vector<std::string>& args) {
     Arguments arguments(args);
     ListOptions options;
-    options.includeSubordinates = arguments.TakeFlag("--include-sub");
+    options.subordinates =
+        arguments.TakeFlag("--include-sub") ? Subordinates::Included : Subordinates::Excluded;
     options.orgCode = arguments.TakeOption("--org").value_or("");
     options.name = arguments.TakeOption("--name").value_or("");
     arguments.Positionals(0, 0);
@@ -32,7 +34,7 @@ ListOptions ParseOptions(const std::vector<std::string>& args) {
         // A name search covers every organisation, so the two cannot be combined.
         throw UsageError{"needs either --org CODE or --name TEXT"};
     }
-    if (options.includeSubordinates && options.orgCode.empty()) {
+    if (options.subordinates == Subordinates::Included && options.orgCode.empty()) {
         throw UsageError{"--include-sub goes with --org"};
     }
     return options;
@@ -44,7 +46,7 @@ std::string Trimmed(std::string_view text) {
 }
 
 void PrintHeader(std::ostream& out) {
-    out << "A0000";
+    out << kPersonKey;
     for (const TPersonListColumn& column : kPersonListColumns) {
         out << '\t' << Trimmed(column.caption);
     }
@@ -54,7 +56,8 @@ void PrintHeader(std::ostream& out) {
 // The organisations of the database and the pseudo organisations of other serving ("XXX") and
 // retired staff ("YYY").
 void RequireOrganisation(const std::string& orgCode) {
-    const TOpenCodeTable* orgs = CodeTables().GetTable(TOpenCodeStru::kOrgTableName, "2", false);
+    const TOpenCodeTable* orgs =
+        CodeTables().GetOrgTable(OrgTableMode::MainTree, TableReload::Keep);
     if (orgs == nullptr || orgs->FindNode(orgCode) == nullptr) {
         throw std::runtime_error("no organisation has the code " + orgCode);
     }
@@ -68,7 +71,7 @@ int RunList(CommandContext& context) {
     }
     TPersonList persons;
     if (const auto query =
-            BuildPersonListQuery(options.name, options.orgCode, options.includeSubordinates)) {
+            BuildPersonListQuery(options.name, options.orgCode, options.subordinates)) {
         dtmSQL().QueryPersonList(*query, persons);
     }
     PrintHeader(context.out);

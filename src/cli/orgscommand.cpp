@@ -14,7 +14,8 @@ namespace {
 int RunOrgs(CommandContext& context) {
     Arguments(context.args).Positionals(0, 0);
     const auto model = StartProgramModel(context.paths);
-    const TOpenCodeTable* table = CodeTables().GetTable("B01", "2", false);
+    const TOpenCodeTable* table =
+        CodeTables().GetOrgTable(OrgTableMode::MainTree, TableReload::Keep);
     if (table == nullptr) {
         throw std::runtime_error("no organisation code table");
     }

@@ -15,10 +15,11 @@ void PrintRowCount(std::ostream& out, TCommonStru& set) {
 
 int PrintPackageInfo(CommandContext& context) {
     Arguments arguments(context.args);
-    const bool compressed = !arguments.TakeFlag("--plain");
+    const PackageForm form =
+        arguments.TakeFlag("--plain") ? PackageForm::Plain : PackageForm::Compressed;
     const std::string fileName = arguments.Positionals(1, 1).front();
     TPsnStru package;
-    package.LoadFromFile(fileName, compressed);
+    package.LoadFromFile(fileName, form);
     std::ostream& out = context.out;
     out << "a:type: " << package.GetFileType() << '\n'
         << "a:linkpsn: " << package.GetLinkPsn() << '\n'

@@ -4,6 +4,7 @@
 #include "base/passwordhash.h"
 #include "model/commonstru.h"
 #include "model/psnstru.h"
+#include "model/setcodes.h"
 #include "sqlite/sqlitedatabaseutf.h"
 
 #include <algorithm>
@@ -56,32 +57,34 @@ bool HasField(const TCommonStru& set, std::string_view fieldName) {
     return set.FindField(fieldName) != nullptr;
 }
 
-void CreateIndex(TSQLiteDatabase& database, const std::string& table, const std::string& column) {
-    database.Execute("CREATE INDEX \"IX_" + table + "_" + column + "\" ON \"" + table + "\" (\"" +
-                     column + "\")");
+void CreateIndex(TSQLiteDatabase& database, std::string_view table, std::string_view column) {
+    const std::string tableName(table);
+    const std::string columnName(column);
+    database.Execute("CREATE INDEX \"IX_" + tableName + "_" + columnName + "\" ON \"" + tableName +
+                     "\" (\"" + columnName + "\")");
 }
 
 // The columns the program's queries select or join by.
 void CreateIndexes(TSQLiteDatabase& database, const std::vector<const TCommonStru*>& sets) {
     constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kQueried = {{
-        {"A02", "A0201"},
-        {"A02", "A0278"},
-        {"B01", "B0121"},
-        {"A01", "A0101"},
-        {"A01", "A0101A"},
-        {"A01", "A0184"},
+        {kPostsSet, "A0201"},
+        {kPostsSet, "A0278"},
+        {kOrgSet, kOrgParentField},
+        {kBaseRecordSet, "A0101"},
+        {kBaseRecordSet, "A0101A"},
+        {kBaseRecordSet, "A0184"},
     }};
     for (const TCommonStru* set : sets) {
         const std::string& table = set->SetCode();
-        if (HasField(*set, "A0000")) {
-            CreateIndex(database, table, "A0000");
+        if (HasField(*set, kPersonKey)) {
+            CreateIndex(database, table, kPersonKey);
         }
-        if (table == "B01" && HasField(*set, "B0111")) {
-            CreateIndex(database, table, "B0111");
+        if (table == kOrgSet && HasField(*set, kOrgKey)) {
+            CreateIndex(database, table, kOrgKey);
         }
         for (const auto& [queriedTable, column] : kQueried) {
             if (table == queriedTable && HasField(*set, column)) {
-                CreateIndex(database, table, std::string(column));
+                CreateIndex(database, table, column);
             }
         }
     }

@@ -11,6 +11,7 @@
 #include "model/commonstru.h"
 #include "model/currentpsnstru.h"
 #include "model/psnstru.h"
+#include "model/setcodes.h"
 #include "sqlite/sqlitetable.h"
 #include "sqlite/transactionscope.h"
 
@@ -22,19 +23,16 @@ namespace osmir {
 namespace {
 
 constexpr std::size_t kIdMapBuckets = 256;
-// Key columns first: a received package's values of these columns get fresh identifiers.
-constexpr std::array<std::string_view, 14> kIdMaps = {
-    "A0000", "A0200", "A0600", "A0800", "A0900",     "A1100",       "A14Z300",
-    "A4100", "A5300", "A6000", "A6100", "B0111_New", "B0111_A0201", "A0000_Cancel",
-};
 constexpr std::string_view kNewOrgCodes = "B0111_New";
 constexpr std::string_view kPostOrgCodes = "B0111_A0201";
 constexpr std::string_view kCancelledPersons = "A0000_Cancel";
-
-constexpr std::string_view kPersonKey = "A0000";
-constexpr std::string_view kOrgKey = "B0111";
-constexpr std::string_view kOrgTable = "B01";
-constexpr std::string_view kOtherOrganisations = "XXX";
+// Key columns first: a received package's values of these columns get fresh identifiers. A0900,
+// A4100 and A5300 are the row keys of sets that the field definitions do not hold.
+constexpr std::array<std::string_view, 14> kIdMaps = {
+    kPersonKey,     kPostKey,     kQualificationKey, kEducationKey,     "A0900",
+    kTrainingKey,   kRewardKey,   "A4100",           "A5300",           kFamilyMemberKey,
+    kAssessmentKey, kNewOrgCodes, kPostOrgCodes,     kCancelledPersons,
+};
 
 std::string LengthMessage(const TFieldInfo& field, int maxLength) {
     return field.GetCaption() + "内容过长(应小于等于" + std::to_string(maxLength) + "个字符或" +
@@ -81,7 +79,7 @@ std::string TdtmSQL::DeclaredOrder(const TCommonStru& set) const {
 
 bool TdtmSQL::LoadPerson(std::string_view personId) {
     TPsnStru& document = CurrentPsnStru();
-    TCommonStru* base = document.FindSet("A01");
+    TCommonStru* base = document.FindSet(kBaseRecordSet);
     const bool found = base != nullptr && LoadSetRows(personId, *base);
     for (int i = 0; i < document.SetCount(); ++i) {
         if (TCommonStru& set = document.GetSet(i); &set != base) {
@@ -108,7 +106,7 @@ bool ReadRows(TSQLiteTable& table, TCommonStru& set) {
                                field->GetDataType() == TDataType::atblb});
         }
     }
-    set.ClearData(true);
+    set.ClearData(DeletedRows::Discard);
     bool any = false;
     for (; !table.Eof(); table.MoveNext()) {
         set.Append();
@@ -154,7 +152,7 @@ bool TdtmSQL::LoadOrgSet(std::string_view orgCode) {
 }
 
 void TdtmSQL::SaveSet(TCommonStru& set) {
-    const bool isOrgSet = set.SetCode() == kOrgTable;
+    const bool isOrgSet = set.SetCode() == kOrgSet;
     const TFieldInfo* key = set.FindField(isOrgSet ? kOrgKey : kPersonKey);
     if (key == nullptr) {
         return;
@@ -351,24 +349,24 @@ void TdtmSQL::ImportNewOrgs(const TPsnStru& received) {
         }
         const std::string parent = ParentOrgCode(code.newValue);
         insert.Insert(database_, row, [&](const std::string& field, std::string value) {
-            if (EqualsIgnoringAsciiCase(field, "B0111")) {
+            if (EqualsIgnoringAsciiCase(field, kOrgKey)) {
                 return code.newValue;
             }
-            return EqualsIgnoringAsciiCase(field, "B0121") ? parent : value;
+            return EqualsIgnoringAsciiCase(field, kOrgParentField) ? parent : value;
         });
     }
 }
 
-void TdtmSQL::ImportPersons(const TPsnStru& received, bool overwrite) {
-    if (const TCommonStru* persons = received.FindSet("A01")) {
-        ImportDuplicates(*persons, overwrite);
+void TdtmSQL::ImportPersons(const TPsnStru& received, DuplicatePersons duplicates) {
+    if (const TCommonStru* persons = received.FindSet(kBaseRecordSet)) {
+        ImportDuplicates(*persons, duplicates);
     }
     for (int i = 0; i < received.SetCount(); ++i) {
         ImportSetRows(received.GetSet(i));
     }
 }
 
-void TdtmSQL::ImportDuplicates(const TCommonStru& persons, bool overwrite) {
+void TdtmSQL::ImportDuplicates(const TCommonStru& persons, DuplicatePersons duplicates) {
     for (int r = 0; r < persons.RowCount(); ++r) {
         const TValueStru& row = persons.GetRow(r);
         database_.SetTextParam(":A0101", ValueOf(persons, row, "A0101"));
@@ -376,7 +374,7 @@ void TdtmSQL::ImportDuplicates(const TCommonStru& persons, bool overwrite) {
         std::vector<std::string> local;
         database_.QueryColumn("select A0000 from A01 where A0101 = :A0101 and A0184 = :A0184",
                               local);
-        if (overwrite) {
+        if (duplicates == DuplicatePersons::Replace) {
             for (const std::string& id : local) {
                 DeletePersonEverywhere(id);
             }
@@ -394,9 +392,8 @@ void TdtmSQL::ImportSetRows(const TCommonStru& set) {
             return value;
         }
         if (EqualsIgnoringAsciiCase(field, "A0201")) {
-            return value == kOtherOrganisations
-                       ? value
-                       : idCreator_.Translate(kPostOrgCodes, value).newValue;
+            return value == kOtherOrgsCode ? value
+                                           : idCreator_.Translate(kPostOrgCodes, value).newValue;
         }
         std::string fresh = value;
         idCreator_.TranslateOrCreate(field, value, fresh);
@@ -446,9 +443,10 @@ void TdtmSQL::BuildOrgTreeXml(pugi::xml_node root) {
             item.append_attribute("SupCode").set_value(orgs->Text(1).c_str());
             item.append_attribute("Caption").set_value(orgs->Text(2).c_str());
             item.append_attribute("SearchCode").set_value(orgs->Text(3).c_str());
-            item.append_attribute("B0194").set_value(type.c_str());
+            item.append_attribute(kOrgTypeField.data()).set_value(type.c_str());
             item.append_attribute("B0131").set_value(orgs->Text(5).c_str());
-            item.append_attribute("CanChoose").set_value(type == "1" || type == "2" ? "1" : "0");
+            const bool choosable = type == kLegalPersonUnit || type == kInternalDepartment;
+            item.append_attribute("CanChoose").set_value(choosable ? "1" : "0");
         }
     } catch (const std::exception&) { // the items so far stay
     }

@@ -21,6 +21,13 @@ namespace osmir {
 class TCommonStru;
 class TPsnStru;
 
+// What a receive does with a received person whom the database holds already (the same name
+// and identity card number).
+enum class DuplicatePersons {
+    Skip,    // the local person stays; the received one is not inserted
+    Replace, // the local person is deleted from every set; the received one is inserted
+};
+
 class TdtmSQL {
 public:
     // Opens the database and registers the identifier maps of a receive. Statements name only
@@ -34,8 +41,8 @@ public:
     TNewIdCreator& IdCreator() { return idCreator_; }
     const TDeclaredSchema& Schema() const { return schema_; }
 
-    // The person's rows of every set into the current document, A01 first; true when the
-    // person exists. An empty id loads every person's rows.
+    // The person's rows of every set into the current document, the base record first; true when
+    // the person exists. An empty id loads every person's rows.
     bool LoadPerson(std::string_view personId);
     // The set's rows of the person (of everybody for an empty id); true when a row was read.
     bool LoadSetRows(std::string_view personId, TCommonStru& set);
@@ -81,11 +88,11 @@ public:
     // under fresh identifiers (replacing or skipping local persons of the same name and identity
     // card number). Run inside the receive transaction.
     void ImportNewOrgs(const TPsnStru& received);
-    void ImportPersons(const TPsnStru& received, bool overwrite);
+    void ImportPersons(const TPsnStru& received, DuplicatePersons duplicates);
     // The two halves of ImportPersons, for a caller that reads and inserts the received sets
     // one at a time: the local duplicates of the received base record replaced (deleted) or
     // their package persons entered as not to be inserted; then the rows of one received set.
-    void ImportDuplicates(const TCommonStru& receivedPersons, bool overwrite);
+    void ImportDuplicates(const TCommonStru& receivedPersons, DuplicatePersons duplicates);
     void ImportSetRows(const TCommonStru& receivedSet);
 
     // Fills the current document's header from the 'admin' login row and the first organisation.

@@ -3,6 +3,8 @@
 
 #include "data/dtmsql.h"
 #include "model/opencodestru.h"
+#include "model/orgtablemode.h"
+#include "model/setcodes.h"
 
 #include <array>
 #include <span>
@@ -17,16 +19,16 @@ struct PseudoNode {
 };
 
 constexpr std::array<PseudoNode, 2> kServingAndRetired = {{
-    {"XXX", "其他现职人员"},
-    {"YYY", "离退人员"},
+    {kOtherOrgsCode, "其他现职人员"},
+    {kRetiredStaffCode, "离退人员"},
 }};
-constexpr std::array<PseudoNode, 1> kOtherUnits = {{{"XXX", "其它单位"}}};
+constexpr std::array<PseudoNode, 1> kOtherUnits = {{{kOtherOrgsCode, "其它单位"}}};
 
 std::span<const PseudoNode> PseudoNodesOf(std::string_view mode) {
-    if (mode == "2") {
+    if (mode == OrgTableModeText(OrgTableMode::MainTree)) {
         return kServingAndRetired;
     }
-    if (mode == "3") {
+    if (mode == OrgTableModeText(OrgTableMode::Picker)) {
         return kOtherUnits;
     }
     return {};
@@ -43,7 +45,7 @@ void AppendPseudoNode(pugi::xml_node root, const PseudoNode& pseudo) {
     SetAttribute(node, "SupCode", "");
     SetAttribute(node, "Caption", pseudo.caption);
     SetAttribute(node, "CanChoose", "1");
-    SetAttribute(node, "B0194", "1");
+    SetAttribute(node, kOrgTypeField.data(), kLegalPersonUnit);
     SetAttribute(node, "B0114", pseudo.code);
 }
 

@@ -11,7 +11,7 @@ namespace osmir {
 namespace {
 
 std::string CodeCaption(std::string_view table, std::string_view code) {
-    const TOpenCodeTable* codes = CodeTables().GetTable(table, "", false);
+    const TOpenCodeTable* codes = CodeTables().GetTable(table, "", TableReload::Keep);
     const TNodeInfos* node = codes == nullptr ? nullptr : codes->FindNode(code);
     return node == nullptr ? std::string() : std::string(node->GetCaption());
 }

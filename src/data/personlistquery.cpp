@@ -1,6 +1,8 @@
 // The statements that fill the person list.
 #include "data/personlistquery.h"
 
+#include "model/setcodes.h"
+
 namespace osmir {
 
 namespace {
@@ -92,20 +94,21 @@ TPersonQuery OrganisationWithSubordinates(std::string_view code) {
 
 std::optional<TPersonQuery> BuildPersonListQuery(std::string_view nameText,
                                                  std::string_view orgCode,
-                                                 bool includeSubordinates) {
+                                                 Subordinates subordinates) {
     if (!nameText.empty()) {
         return NameSearch(nameText);
     }
     if (orgCode.empty()) {
         return std::nullopt;
     }
-    if (orgCode == "XXX") {
+    if (orgCode == kOtherOrgsCode) {
         return OtherServingStaff();
     }
-    if (orgCode == "YYY") {
+    if (orgCode == kRetiredStaffCode) {
         return RetiredStaff();
     }
-    return includeSubordinates ? OrganisationWithSubordinates(orgCode) : OrganisationOnly(orgCode);
+    return subordinates == Subordinates::Included ? OrganisationWithSubordinates(orgCode)
+                                                  : OrganisationOnly(orgCode);
 }
 
 } // namespace osmir

@@ -24,7 +24,8 @@ constexpr double kSaveShare = 0.85;
 
 TExchangeResult TDataExport::ExportReport(TdtmSQL& dataModule, const std::filesystem::path& file,
                                           const TExchangeCallbacks& callbacks) {
-    const TOpenCodeTable* orgs = CodeTables().GetTable(TOpenCodeStru::kOrgTableName, "1", false);
+    const TOpenCodeTable* orgs =
+        CodeTables().GetTable(TOpenCodeStru::kOrgTableName, "1", TableReload::Keep);
     if (orgs == nullptr || orgs->RootNode() == nullptr) {
         return TExchangeResult::Failure("当前数据库中尚未建立机构,无法上报！");
     }
@@ -76,7 +77,7 @@ void TDataExport::WritePackage(TdtmSQL& dataModule, const std::filesystem::path&
             progress.SetTotal(base->RowCount());
         }
         sets[i]->StoreRows("");
-        sets[i]->ClearData(true);
+        sets[i]->ClearData(DeletedRows::Discard);
         progress.Advance(static_cast<double>(i + 1) / static_cast<double>(sets.size()));
     }
     if (TCommonStru* orgs = document.OrgSet()) {
@@ -84,7 +85,7 @@ void TDataExport::WritePackage(TdtmSQL& dataModule, const std::filesystem::path&
         orgs->StoreRows("");
     }
     progress.BeginStage(kSaveShare);
-    document.SaveToFile(file, fileType, true, progress.FileProgress());
+    document.SaveToFile(file, fileType, PackageForm::Compressed, progress.FileProgress());
     progress.Finish();
 }
 

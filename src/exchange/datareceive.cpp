@@ -75,7 +75,7 @@ TExchangeResult TDataReceive::ReadAndMerge(TdtmSQL& dataModule, const std::files
         packageOrgs->LoadRows("");
         TOpenCodeTable& packageTree = TOrgTreeMatch::BuildPackageTree(CodeTables(), *packageOrgs);
         TOpenCodeTable* databaseTree =
-            CodeTables().GetTable(TOpenCodeStru::kOrgTableName, "1", false);
+            CodeTables().GetTable(TOpenCodeStru::kOrgTableName, "1", TableReload::Keep);
         if (databaseTree == nullptr || databaseTree->NodeCount() == 0) {
             return TExchangeResult::Failure("请先创建根机构再接收信息上报数据包！");
         }
@@ -107,7 +107,8 @@ TExchangeResult TDataReceive::ReadAndMerge(TdtmSQL& dataModule, const std::files
         // document.
         if (TCommonStru* base = package.FindSet("A01")) {
             base->LoadRows("");
-            dataModule.ImportDuplicates(*base, overwrite);
+            dataModule.ImportDuplicates(*base, overwrite ? DuplicatePersons::Replace
+                                                         : DuplicatePersons::Skip);
         }
         for (int i = 0; i < package.SetCount(); ++i) {
             TCommonStru& set = package.GetSet(i);
@@ -115,7 +116,7 @@ TExchangeResult TDataReceive::ReadAndMerge(TdtmSQL& dataModule, const std::files
                 set.LoadRows("");
             }
             dataModule.ImportSetRows(set);
-            set.ClearData(true);
+            set.ClearData(DeletedRows::Discard);
             progress.Advance(static_cast<double>(i + 1) / package.SetCount());
         }
         transaction.Commit();

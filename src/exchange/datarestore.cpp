@@ -78,13 +78,13 @@ TExchangeResult TDataRestore::ReadAndApply(TdtmSQL& dataModule, const std::files
                 set.LoadRows("");
                 RequireSafePersonKeys(set);
                 dataModule.SaveSet(set);
-                set.ClearData(true);
+                set.ClearData(DeletedRows::Discard);
                 progress.Advance(static_cast<double>(i + 1) / (package.SetCount() + 1));
             }
             if (TCommonStru* orgs = package.OrgSet()) {
                 orgs->LoadRows("");
                 dataModule.SaveSet(*orgs);
-                orgs->ClearData(true);
+                orgs->ClearData(DeletedRows::Discard);
             }
             progress.BeginStage(kCompactShare);
             replacement.Commit();

@@ -41,7 +41,7 @@ TExchangeResult TOrgPackage::Export(TdtmSQL& dataModule, const std::filesystem::
             dataModule.LoadOrgSet("");
             orgs->StoreRows("");
         }
-        document.SaveToFile(file, "N", true);
+        document.SaveToFile(file, "N", PackageForm::Compressed);
         TPackageContent::EmptyDataSection(document);
     } catch (const std::exception&) {
         return TExchangeResult::Failure("机构信息生成失败！");
@@ -97,7 +97,7 @@ TExchangeResult TOrgPackage::ImportOrgPackage(TdtmSQL& dataModule,
         if (orgs != nullptr) {
             orgs->LoadRows("");
             dataModule.SaveSet(*orgs);
-            orgs->ClearData(true);
+            orgs->ClearData(DeletedRows::Discard);
         }
         dataModule.Database().Execute("update  user_log set LINKPERSON ='1' ");
         replacement.Commit();

@@ -7,7 +7,7 @@ namespace osmir {
 
 void RebuildOrgTables(std::initializer_list<std::string_view> modes) {
     for (const std::string_view mode : modes) {
-        CodeTables().GetTable(TOpenCodeStru::kOrgTableName, mode, true);
+        CodeTables().GetTable(TOpenCodeStru::kOrgTableName, mode, TableReload::Rebuild);
     }
 }
 

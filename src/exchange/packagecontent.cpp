@@ -11,7 +11,7 @@ void TPackageContent::EmptyDataSection(TPsnStru& document) {
 
 void TPackageContent::ReleasePersons(TPsnStru& document) {
     for (int i = 0; i < document.SetCount(); ++i) {
-        document.GetSet(i).ClearData(true);
+        document.GetSet(i).ClearData(DeletedRows::Discard);
     }
     EmptyDataSection(document);
 }

@@ -13,7 +13,7 @@ TPsnStru& TReceivedPackage::Load(const std::filesystem::path& file, const TFileP
     if (&package == &WorkingPsnStru()) {
         throw std::logic_error("a package is read into the import document only");
     }
-    package.LoadFromFile(file, true, progress);
+    package.LoadFromFile(file, PackageForm::Compressed, progress);
     package.AdoptSchema(WorkingPsnStru());
     return package;
 }

@@ -5,6 +5,7 @@
 #include "model/fieldinfo.h"
 #include "model/opencodestru.h"
 #include "model/psnstru.h"
+#include "model/setcodes.h"
 
 #include <algorithm>
 
@@ -39,8 +40,8 @@ std::vector<TCodeTableUse> CodeTableUses(const TPsnStru& schema) {
 std::optional<TCodeTableUse> FirstMissingCodeTable(const std::vector<TCodeTableUse>& uses,
                                                    TOpenCodeStru& codeTables) {
     const auto missing = std::find_if(uses.begin(), uses.end(), [&](const TCodeTableUse& use) {
-        return use.Table != TOpenCodeStru::kOrgTableName &&
-               codeTables.GetTable(use.Table, "", false) == nullptr;
+        return use.Table != kOrgSet &&
+               codeTables.GetTable(use.Table, "", TableReload::Keep) == nullptr;
     });
     if (missing == uses.end()) {
         return std::nullopt;

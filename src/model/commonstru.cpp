@@ -5,6 +5,7 @@
 #include "model/boundcontrol.h"
 #include "model/infoseterror.h"
 #include "model/psnstru.h"
+#include "model/setcodes.h"
 #include "model/xmllookup.h"
 
 #include <algorithm>
@@ -14,8 +15,6 @@ namespace osmir {
 
 namespace {
 
-const std::string kPersonKey = "A0000";
-const std::string kOrganisationKey = "B0111";
 constexpr char kSchemaTable[] = "s:Table";
 constexpr char kDataTable[] = "rs:Table";
 constexpr char kRow[] = "z:row";
@@ -25,7 +24,7 @@ bool IsRowElement(pugi::xml_node node) {
 }
 
 // A z:row belongs to the person (or organisation) when its key attribute equals the id exactly.
-bool BelongsTo(pugi::xml_node row, const std::string& keyName, std::string_view id) {
+bool BelongsTo(pugi::xml_node row, std::string_view keyName, std::string_view id) {
     return std::string_view(xml::AttributeNamed(row, keyName).value()) == id;
 }
 
@@ -59,8 +58,8 @@ TCommonStru::TCommonStru(TPsnStru& document, std::string setCode)
 
 TCommonStru::~TCommonStru() = default;
 
-const std::string& TCommonStru::KeyFieldName() const {
-    return setCode_ == "B01" ? kOrganisationKey : kPersonKey;
+std::string_view TCommonStru::KeyFieldName() const {
+    return setCode_ == kOrgSet ? kOrgKey : kPersonKey;
 }
 
 void TCommonStru::ForgetFields() {
@@ -143,7 +142,7 @@ void TCommonStru::Append() {
     modified_ = true;
 }
 
-bool TCommonStru::DeleteRow(bool discard) {
+bool TCommonStru::DeleteRow(DeletedRows deleted) {
     if (Eof()) {
         Last();
         return false;
@@ -152,7 +151,7 @@ bool TCommonStru::DeleteRow(bool discard) {
     const Row row = *position;
     row->State = TRowState::Deleted;
     working_.erase(position);
-    if (discard) {
+    if (deleted == DeletedRows::Discard) {
         std::erase(committed_, row);
     }
     Last();
@@ -194,14 +193,14 @@ void TCommonStru::CancelChanges() {
     working_ = committed_;
 }
 
-void TCommonStru::ClearData(bool all) {
+void TCommonStru::ClearData(DeletedRows deleted) {
     for (const Row& row : working_) {
         if (row->State != TRowState::New) {
             row->State = TRowState::Deleted; // kept by the committed list
         }
     }
     working_.clear();
-    if (all) {
+    if (deleted == DeletedRows::Discard) {
         committed_.clear();
     }
 }
@@ -258,7 +257,7 @@ void TCommonStru::LoadRows(std::string_view personId) {
     working_.clear();
     committed_.clear();
     const pugi::xml_node table = xml::FindTableById(document_.DataSection(), kDataTable, setCode_);
-    const std::string& key = KeyFieldName();
+    const std::string_view key = KeyFieldName();
     for (pugi::xml_node row = table.first_child(); row; row = row.next_sibling()) {
         if (IsRowElement(row) && (personId.empty() || BelongsTo(row, key, personId))) {
             LoadRow(row);
@@ -290,7 +289,7 @@ void TCommonStru::StoreRows(std::string_view personId) const {
     } else if (personId.empty()) {
         table.remove_children();
     } else {
-        const std::string& key = KeyFieldName();
+        const std::string_view key = KeyFieldName();
         for (pugi::xml_node row = table.last_child(); row;) {
             const pugi::xml_node previous = row.previous_sibling();
             if (IsRowElement(row) && BelongsTo(row, key, personId)) {

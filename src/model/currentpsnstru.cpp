@@ -21,8 +21,8 @@ TPackageDocuments::TPackageDocuments(const std::filesystem::path& fieldDefinitio
         return;
     }
     try {
-        Working.LoadFromFile(fieldDefinitionsFile, false);
-        Import.LoadFromFile(fieldDefinitionsFile, false);
+        Working.LoadFromFile(fieldDefinitionsFile, PackageForm::Plain);
+        Import.LoadFromFile(fieldDefinitionsFile, PackageForm::Plain);
     } catch (const std::exception&) {
         std::throw_with_nested(EInfoSetError("the field definitions \"" +
                                              fieldDefinitionsFile.string() + "\" cannot be read"));

@@ -74,7 +74,7 @@ std::string TFieldInfo::GetDisplayText() const {
         return GetValue();
     }
     // The table is fetched as it stands (empty mode, not rebuilt); "B01" is the organisations'.
-    const TOpenCodeTable* table = CodeTables().GetTable(GetCodeTable(), "", false);
+    const TOpenCodeTable* table = CodeTables().GetTable(GetCodeTable(), "", TableReload::Keep);
     const TNodeInfos* node = table == nullptr ? nullptr : table->FindNode(GetValue());
     return node == nullptr ? std::string() : std::string(node->GetCaption());
 }

@@ -54,7 +54,8 @@ void TOpenCodeStru::AddFixedTable(std::string_view name, const std::vector<std::
     });
 }
 
-TOpenCodeTable* TOpenCodeStru::GetTable(std::string_view name, std::string_view mode, bool reload) {
+TOpenCodeTable* TOpenCodeStru::GetTable(std::string_view name, std::string_view mode,
+                                        TableReload reload) {
     std::string key = std::string(name) + std::string(mode);
     if (name != kOrgTableName) {
         return Find(key);
@@ -63,7 +64,7 @@ TOpenCodeTable* TOpenCodeStru::GetTable(std::string_view name, std::string_view 
         return nullptr;
     }
     TOpenCodeTable* table = Find(key);
-    if (table != nullptr && !reload) {
+    if (table != nullptr && reload == TableReload::Keep) {
         return table;
     }
     if (table == nullptr) {
@@ -72,6 +73,10 @@ TOpenCodeTable* TOpenCodeStru::GetTable(std::string_view name, std::string_view 
     table->ClearNodeElements();
     FillAndRebuild(*table, [this, mode](pugi::xml_node root) { orgTableBuilder_(mode, root); });
     return table;
+}
+
+TOpenCodeTable* TOpenCodeStru::GetOrgTable(OrgTableMode mode, TableReload reload) {
+    return GetTable(kOrgTableName, OrgTableModeText(mode), reload);
 }
 
 TOpenCodeTable* TOpenCodeStru::GetCustomTable(std::string_view key, const TTableFiller& fill) {

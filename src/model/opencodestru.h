@@ -5,6 +5,8 @@
 #pragma once
 
 #include "model/opencodetable.h"
+#include "model/orgtablemode.h"
+#include "model/setcodes.h"
 
 #include <pugixml.hpp>
 
@@ -18,6 +20,13 @@
 
 namespace osmir {
 
+// Whether GetTable rebuilds an organisation table that exists already. A missing one is built
+// either way; the fixed tables never change.
+enum class TableReload {
+    Keep,    // as it was last built
+    Rebuild, // by the builder, from the organisations as they are now; every bound tree redraws
+};
+
 class TOpenCodeStru {
 public:
     // Writes the node elements of a table below its root element "xml".
@@ -25,7 +34,8 @@ public:
     // Writes the node elements of the organisation table of a mode into an emptied root.
     using TOrgTableBuilder = std::function<void(std::string_view mode, pugi::xml_node root)>;
 
-    static constexpr std::string_view kOrgTableName = "B01";
+    // The organisation table is named by the organisation set's code.
+    static constexpr std::string_view kOrgTableName = kOrgSet;
 
     TOpenCodeStru() = default;
     // With the fixed tables of the file (see LoadFixedTables); a file that cannot be read
@@ -41,9 +51,12 @@ public:
     // section of the same name is ignored: the first one is the table.
     void AddFixedTable(std::string_view name, const std::vector<std::string>& lines);
 
-    // For "B01": the organisation table of the mode, built when missing or when reload is set;
-    // none while no builder is installed. For any other name: the table under name + mode.
-    TOpenCodeTable* GetTable(std::string_view name, std::string_view mode, bool reload);
+    // For "B01": the organisation table of the mode (OrgTableModeText), built when missing or
+    // rebuilt on request; none while no builder is installed. For any other name: the table
+    // under name + mode (the fixed tables have the empty mode).
+    TOpenCodeTable* GetTable(std::string_view name, std::string_view mode, TableReload reload);
+    // The organisation table of the mode, as GetTable gives it.
+    TOpenCodeTable* GetOrgTable(OrgTableMode mode, TableReload reload);
     // Without a filler: the table under the key, or none. With one: creates the table when
     // missing, lets the filler write into its root (the previous nodes are still there), then
     // rebuilds it.

@@ -35,24 +35,25 @@ std::size_t RemainingSize(std::istream& source) {
 
 } // namespace
 
-std::string PackageFile::ReadText(const std::filesystem::path& fileName, bool compressed,
+std::string PackageFile::ReadText(const std::filesystem::path& fileName, PackageForm form,
                                   const TFileProgress& progress) {
     std::ifstream file = OpenForReading(fileName);
-    return Read(file, compressed, progress, "文件 \"" + fileName.string() + "\"");
+    return Read(file, form, progress, "文件 \"" + fileName.string() + "\"");
 }
 
-std::string PackageFile::ReadText(std::istream& source, bool compressed,
+std::string PackageFile::ReadText(std::istream& source, PackageForm form,
                                   const TFileProgress& progress) {
-    return Read(source, compressed, progress, "数据");
+    return Read(source, form, progress, "数据");
 }
 
-std::string PackageFile::Read(std::istream& source, bool compressed, const TFileProgress& progress,
+std::string PackageFile::Read(std::istream& source, PackageForm form, const TFileProgress& progress,
                               std::string_view what) {
-    return compressed ? ReadCompressed(source, progress) : ReadPlain(source, what);
+    return form == PackageForm::Compressed ? ReadCompressed(source, progress)
+                                           : ReadPlain(source, what);
 }
 
 std::string PackageFile::ReadPlain(std::istream& source, std::string_view what) {
-    XmlTextDecoder decoder(RemainingSize(source), false);
+    XmlTextDecoder decoder(RemainingSize(source), SizeCertainty::Exact);
     std::vector<char> block(kBlockSize);
     while (source.read(block.data(), static_cast<std::streamsize>(block.size())) ||
            source.gcount() > 0) {
@@ -67,7 +68,7 @@ std::string PackageFile::ReadPlain(std::istream& source, std::string_view what) 
 std::string PackageFile::ReadCompressed(std::istream& source, const TFileProgress& progress) {
     TLZMADeCompressReader reader;
     const std::size_t length = reader.Begin(source);
-    XmlTextDecoder decoder(length, true);
+    XmlTextDecoder decoder(length, SizeCertainty::Claimed);
     std::string block;
     for (std::size_t remaining = length; remaining > 0;) {
         const std::size_t count = std::min(remaining, kBlockSize);
@@ -83,21 +84,21 @@ std::string PackageFile::ReadCompressed(std::istream& source, const TFileProgres
 }
 
 void PackageFile::WriteDocument(const pugi::xml_document& document,
-                                const std::filesystem::path& fileName, bool compressed,
+                                const std::filesystem::path& fileName, PackageForm form,
                                 const TFileProgress& progress) {
     ReplacingFile file(fileName);
-    Write(document, file.Stream(), compressed, progress, "文件 \"" + fileName.string() + "\"");
+    Write(document, file.Stream(), form, progress, "文件 \"" + fileName.string() + "\"");
     file.Commit();
 }
 
 void PackageFile::WriteDocument(const pugi::xml_document& document, std::ostream& dest,
-                                bool compressed, const TFileProgress& progress) {
-    Write(document, dest, compressed, progress, "数据");
+                                PackageForm form, const TFileProgress& progress) {
+    Write(document, dest, form, progress, "数据");
 }
 
-void PackageFile::Write(const pugi::xml_document& document, std::ostream& dest, bool compressed,
+void PackageFile::Write(const pugi::xml_document& document, std::ostream& dest, PackageForm form,
                         const TFileProgress& progress, std::string_view what) {
-    if (compressed) {
+    if (form == PackageForm::Compressed) {
         WriteCompressed(document, dest, progress);
     } else {
         WritePlain(document, dest, what);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/fileprogress.h"
+#include "model/packageform.h"
 
 #include <pugixml.hpp>
 
@@ -15,31 +16,31 @@ namespace osmir {
 class PackageFile {
 public:
     // The file's XML text converted to UTF-8 from its declared encoding; decompressed first
-    // when `compressed`. A compressed file reports its progress, block by block.
-    static std::string ReadText(const std::filesystem::path& fileName, bool compressed,
+    // when it is in the compressed form. A compressed file reports its progress, block by block.
+    static std::string ReadText(const std::filesystem::path& fileName, PackageForm form,
                                 const TFileProgress& progress = nullptr);
-    // The same from a stream: its bytes from where it stands to its end, or, when
-    // `compressed`, the stream it holds from its start (the reader rewinds what can seek).
-    static std::string ReadText(std::istream& source, bool compressed,
+    // The same from a stream: its bytes from where it stands to its end, or, in the compressed
+    // form, the stream it holds from its start (the reader rewinds what can seek).
+    static std::string ReadText(std::istream& source, PackageForm form,
                                 const TFileProgress& progress = nullptr);
 
-    // Writes the document without indentation in its declared encoding, compressed when
-    // `compressed`; the file is replaced only when the whole document was written. A
-    // compressed file reports its progress, block by block.
+    // Writes the document without indentation in its declared encoding, in the form given; the
+    // file is replaced only when the whole document was written. A compressed file reports its
+    // progress, block by block.
     static void WriteDocument(const pugi::xml_document& document,
-                              const std::filesystem::path& fileName, bool compressed,
+                              const std::filesystem::path& fileName, PackageForm form,
                               const TFileProgress& progress = nullptr);
     // The same appended to a stream, which holds part of it after a failure.
     static void WriteDocument(const pugi::xml_document& document, std::ostream& dest,
-                              bool compressed, const TFileProgress& progress = nullptr);
+                              PackageForm form, const TFileProgress& progress = nullptr);
 
 private:
     // `what` names the source or destination in the message of a failed read or write.
-    static std::string Read(std::istream& source, bool compressed, const TFileProgress& progress,
+    static std::string Read(std::istream& source, PackageForm form, const TFileProgress& progress,
                             std::string_view what);
     static std::string ReadPlain(std::istream& source, std::string_view what);
     static std::string ReadCompressed(std::istream& source, const TFileProgress& progress);
-    static void Write(const pugi::xml_document& document, std::ostream& dest, bool compressed,
+    static void Write(const pugi::xml_document& document, std::ostream& dest, PackageForm form,
                       const TFileProgress& progress, std::string_view what);
     static void WritePlain(const pugi::xml_document& document, std::ostream& dest,
                            std::string_view what);

@@ -3,6 +3,7 @@
 
 #include "model/infoseterror.h"
 #include "model/packagefile.h"
+#include "model/setcodes.h"
 #include "model/xmllookup.h"
 
 namespace osmir {
@@ -17,7 +18,8 @@ constexpr unsigned kParseOptions =
 constexpr std::string_view kSchemaSection = "s:Schema";
 constexpr std::string_view kHeaderSection = "fl:file";
 constexpr std::string_view kDataSection = "rs:data";
-constexpr std::string_view kOrganisationSet = "B01";
+constexpr std::string_view kDataTable = "rs:Table";
+constexpr std::string_view kRow = "z:row";
 
 pugi::xml_node ChildOrAppended(pugi::xml_node root, std::string_view name) {
     pugi::xml_node child = xml::ChildNamed(root, name);
@@ -37,14 +39,14 @@ TPsnStru::~TPsnStru() {
     orgSet_.reset();
 }
 
-void TPsnStru::LoadFromFile(const std::filesystem::path& fileName, bool compressed,
+void TPsnStru::LoadFromFile(const std::filesystem::path& fileName, PackageForm form,
                             const TFileProgress& progress) {
-    Parse(PackageFile::ReadText(fileName, compressed, progress));
+    Parse(PackageFile::ReadText(fileName, form, progress));
 }
 
-void TPsnStru::LoadFromStream(std::istream& source, bool compressed,
+void TPsnStru::LoadFromStream(std::istream& source, PackageForm form,
                               const TFileProgress& progress) {
-    Parse(PackageFile::ReadText(source, compressed, progress));
+    Parse(PackageFile::ReadText(source, form, progress));
 }
 
 void TPsnStru::Parse(std::string utf8Text) {
@@ -76,7 +78,7 @@ void TPsnStru::BindSections() {
             continue;
         }
         std::string id = xml::AttributeText(table, "id");
-        if (id == kOrganisationSet) {
+        if (id == kOrgSet) {
             orgSet_ = std::make_unique<TCommonStru>(*this, std::move(id));
         } else {
             sets_.push_back(std::make_unique<TCommonStru>(*this, std::move(id)));
@@ -102,15 +104,15 @@ void TPsnStru::AdoptSchema(const TPsnStru& definitions) {
 }
 
 void TPsnStru::SaveToFile(const std::filesystem::path& fileName, std::string_view fileType,
-                          bool compressed, const TFileProgress& progress) {
+                          PackageForm form, const TFileProgress& progress) {
     SetFileType(fileType);
-    PackageFile::WriteDocument(*document_, fileName, compressed, progress);
+    PackageFile::WriteDocument(*document_, fileName, form, progress);
 }
 
-void TPsnStru::SaveToStream(std::ostream& dest, std::string_view fileType, bool compressed,
+void TPsnStru::SaveToStream(std::ostream& dest, std::string_view fileType, PackageForm form,
                             const TFileProgress& progress) {
     SetFileType(fileType);
-    PackageFile::WriteDocument(*document_, dest, compressed, progress);
+    PackageFile::WriteDocument(*document_, dest, form, progress);
 }
 
 pugi::xml_node TPsnStru::RequireRoot() const {
@@ -143,10 +145,10 @@ TCommonStru& TPsnStru::GetSet(int index) const {
 
 std::vector<std::string> TPsnStru::GetPersonIds() const {
     std::vector<std::string> ids;
-    const pugi::xml_node table = xml::FindTableById(data_, "rs:Table", "A01");
+    const pugi::xml_node table = xml::FindTableById(data_, kDataTable, kBaseRecordSet);
     for (pugi::xml_node row : table.children()) {
-        if (row.type() == pugi::node_element && xml::SameName(row.name(), "z:row")) {
-            ids.push_back(xml::AttributeText(row, "A0000"));
+        if (row.type() == pugi::node_element && xml::SameName(row.name(), kRow)) {
+            ids.push_back(xml::AttributeText(row, kPersonKey));
         }
     }
     return ids;

@@ -4,6 +4,7 @@
 
 #include "model/commonstru.h"
 #include "model/fileprogress.h"
+#include "model/packageform.h"
 
 #include <pugixml.hpp>
 
@@ -23,21 +24,22 @@ public:
     TPsnStru(const TPsnStru&) = delete;
     TPsnStru& operator=(const TPsnStru&) = delete;
 
-    // Reads the document, decompressing it first when `compressed`, converts it from its
-    // declared encoding, and rebuilds every set from the schema (no set holds rows then).
+    // Reads the document stored in the form given (a compressed one is decompressed first),
+    // converts it from its declared encoding, and rebuilds every set from the schema (no set
+    // holds rows then).
     // A failed load throws and leaves the document as it was.
     // A compressed file reports the progress of its text through `progress`.
-    void LoadFromFile(const std::filesystem::path& fileName, bool compressed,
+    void LoadFromFile(const std::filesystem::path& fileName, PackageForm form,
                       const TFileProgress& progress = nullptr);
     // The same from a stream (see PackageFile::ReadText for what of it is read).
-    void LoadFromStream(std::istream& source, bool compressed,
+    void LoadFromStream(std::istream& source, PackageForm form,
                         const TFileProgress& progress = nullptr);
-    // Sets the header's package kind and writes the document in its declared encoding,
-    // compressed when `compressed`. An existing file is replaced only once all went well.
+    // Sets the header's package type (PackageKind::type) and writes the document in its declared
+    // encoding, in the form given. An existing file is replaced only once all went well.
     void SaveToFile(const std::filesystem::path& fileName, std::string_view fileType,
-                    bool compressed, const TFileProgress& progress = nullptr);
+                    PackageForm form, const TFileProgress& progress = nullptr);
     // The same appended to a stream.
-    void SaveToStream(std::ostream& dest, std::string_view fileType, bool compressed,
+    void SaveToStream(std::ostream& dest, std::string_view fileType, PackageForm form,
                       const TFileProgress& progress = nullptr);
 
     // Replaces the schema section by a copy of the other document's and rebuilds every set from
@@ -52,7 +54,7 @@ public:
     // The organisation set B01, none when the schema has none.
     TCommonStru* OrgSet() const { return orgSet_.get(); }
 
-    // The A0000 of every row of the data table A01, in document order.
+    // The person key of every row of the base record's data table, in document order.
     std::vector<std::string> GetPersonIds() const;
 
     // The file header; a missing attribute reads as empty.

@@ -5,9 +5,9 @@
 
 namespace osmir {
 
-std::string TreeNodeText(const TNodeInfos& node, bool showSearchCode) {
+std::string TreeNodeText(const TNodeInfos& node, SearchCodeDisplay searchCode) {
     std::string text;
-    if (showSearchCode && !node.GetSearchCode().empty()) {
+    if (searchCode == SearchCodeDisplay::Shown && !node.GetSearchCode().empty()) {
         text.append(node.GetSearchCode()).append(":");
     }
     text.append(node.GetCaption());

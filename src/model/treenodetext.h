@@ -9,6 +9,12 @@ namespace osmir {
 
 class TNodeInfos;
 
-std::string TreeNodeText(const TNodeInfos& node, bool showSearchCode);
+// Whether a tree shows each node's short code (SearchCode) before its caption.
+enum class SearchCodeDisplay {
+    Hidden,
+    Shown,
+};
+
+std::string TreeNodeText(const TNodeInfos& node, SearchCodeDisplay searchCode);
 
 } // namespace osmir

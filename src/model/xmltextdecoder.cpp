@@ -17,8 +17,8 @@ constexpr std::size_t kClaimAllowance = 64 * 1024 * 1024;
 
 } // namespace
 
-XmlTextDecoder::XmlTextDecoder(std::size_t rawSize, bool claimed)
-    : rawSize_(rawSize), claimed_(claimed) {}
+XmlTextDecoder::XmlTextDecoder(std::size_t rawSize, SizeCertainty certainty)
+    : rawSize_(rawSize), claimed_(certainty == SizeCertainty::Claimed) {}
 
 void XmlTextDecoder::Start(std::string_view firstPiece) {
     started_ = true;

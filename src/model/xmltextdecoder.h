@@ -11,13 +11,19 @@
 
 namespace osmir {
 
+// How far the length of the text that is to arrive can be believed.
+enum class SizeCertainty {
+    Exact,   // measured (a file's size): the result is reserved at once
+    Claimed, // only announced by the input (a compressed stream's length prefix can announce
+             // 2 GiB in a few bytes): the reservation follows the text that has arrived
+};
+
 class XmlTextDecoder {
 public:
-    // `rawSize`: the length of the whole text as it arrives, to reserve the result once.
-    // `claimed`: that length is only what the input announces (a compressed stream's length
-    // prefix can announce 2 GiB in a few bytes), so the reservation follows the text that has
-    // arrived, asking for twice that plus 64 MiB at most, instead of the whole claim at once.
-    XmlTextDecoder(std::size_t rawSize, bool claimed);
+    // `rawSize`: the length of the whole text as it arrives, to reserve the result once. A
+    // claimed length is reserved as the text arrives, twice that plus 64 MiB at most, instead of
+    // the whole claim at once.
+    XmlTextDecoder(std::size_t rawSize, SizeCertainty certainty);
 
     // The first piece must hold the XML declaration (a piece of a few hundred bytes does).
     void Write(std::string_view piece);
@@ -34,7 +40,7 @@ private:
     void Grow(std::size_t incoming);
 
     std::size_t rawSize_;
-    bool claimed_;
+    bool claimed_;             // the length is only claimed
     std::size_t bound_ = 0;    // the size reserved for the result
     std::size_t received_ = 0; // bytes written so far
     bool started_ = false;

@@ -16,7 +16,7 @@ protected:
     ShippedCodeTables() { tables.LoadFixedTables(folder.Paths().CodeTableFile()); }
 
     const TOpenCodeTable& Table(std::string_view name) {
-        const TOpenCodeTable* table = tables.GetTable(name, "", false);
+        const TOpenCodeTable* table = tables.GetTable(name, "", TableReload::Keep);
         if (table == nullptr) {
             ADD_FAILURE() << "no code table " << name;
             static const TOpenCodeTable empty("");
@@ -35,7 +35,7 @@ TEST_F(ShippedCodeTables, EveryTableLoadsWithNodes) {
         EXPECT_GT(table->NodeCount(), 0u) << table->Name();
         EXPECT_NE(table->Roots().size(), 0u) << table->Name();
     }
-    EXPECT_EQ(tables.GetTable("B01", "", false), nullptr);
+    EXPECT_EQ(tables.GetTable("B01", "", TableReload::Keep), nullptr);
 }
 
 TEST_F(ShippedCodeTables, CodesThatTheProgramReliesOnHaveTheirCaptions) {

@@ -56,7 +56,7 @@ std::string DescribeCommitted(const TCommonStru& set) {
 }
 
 // Runs a script of words on the set: "A" Append, "P" PostRow, "X" AcceptChanges,
-// "C" CancelChanges, "d"/"D" DeleteRow(false/true), "c"/"K" ClearData(false/true),
+// "C" CancelChanges, "d"/"D" DeleteRow(Keep/Discard), "c"/"K" ClearData(Keep/Discard),
 // "@n" RowIndex := n, "=v" the current row's A0200 := v.
 void RunScript(TCommonStru& set, const std::string& script) {
     std::istringstream words(script);
@@ -76,16 +76,16 @@ void RunScript(TCommonStru& set, const std::string& script) {
             set.CancelChanges();
             break;
         case 'd':
-            set.DeleteRow(false);
+            set.DeleteRow(DeletedRows::Keep);
             break;
         case 'D':
-            set.DeleteRow(true);
+            set.DeleteRow(DeletedRows::Discard);
             break;
         case 'c':
-            set.ClearData(false);
+            set.ClearData(DeletedRows::Keep);
             break;
         case 'K':
-            set.ClearData(true);
+            set.ClearData(DeletedRows::Discard);
             break;
         case '@':
             set.SetRowIndex(std::stoi(word.substr(1)));
@@ -176,7 +176,7 @@ TEST_F(CommonStruTest, NavigationAndTheAbsentCurrentRow) {
     EXPECT_TRUE(persons.AreBoundFieldsUnchanged());
     EXPECT_EQ(persons.FieldByName("A0101").GetValue(), "");
     EXPECT_EQ(persons.FieldByName("A0101").GetDisplayText(), "");
-    EXPECT_FALSE(persons.DeleteRow(false));
+    EXPECT_FALSE(persons.DeleteRow(DeletedRows::Keep));
     try {
         persons.FieldByName("A0101").SetValue("x");
         FAIL() << "no error";
@@ -194,7 +194,7 @@ TEST_F(CommonStruTest, NavigationAndTheAbsentCurrentRow) {
     EXPECT_TRUE(Posts().Eof());
     Posts().SetRowIndex(-1);
     EXPECT_TRUE(Posts().Eof());
-    EXPECT_FALSE(Posts().DeleteRow(true));
+    EXPECT_FALSE(Posts().DeleteRow(DeletedRows::Discard));
     EXPECT_EQ(Posts().RowIndex(), 2) << "a failed delete still moves to the last row";
     EXPECT_EQ(Posts().RowCount(), 3);
 }

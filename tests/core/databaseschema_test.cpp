@@ -42,7 +42,9 @@ std::vector<const TCommonStru*> AllSets(const TPsnStru& schema) {
 
 class DeliveredDatabase : public ::testing::Test {
 protected:
-    void SetUp() override { schema.LoadFromFile(folder.Paths().FieldDefinitionsFile(), false); }
+    void SetUp() override {
+        schema.LoadFromFile(folder.Paths().FieldDefinitionsFile(), PackageForm::Plain);
+    }
 
     test::TempProgramFolder folder;
     TPsnStru schema;

@@ -38,7 +38,7 @@ protected:
     }
 
     TPsnStru& Load(const std::filesystem::path& file) {
-        package.LoadFromFile(file, true);
+        package.LoadFromFile(file, PackageForm::Compressed);
         for (int i = 0; i < package.SetCount(); ++i) {
             package.GetSet(i).LoadRows("");
         }
@@ -93,8 +93,8 @@ TEST_F(DataExport, TwoBackupsInARowHoldTheSame) {
     Fill();
     ASSERT_TRUE(TDataExport::Backup(Module(), dir / "1.vqdb", {}).Succeeded());
     ASSERT_TRUE(TDataExport::Backup(Module(), dir / "2.vqdb", {}).Succeeded());
-    EXPECT_EQ(PackageFile::ReadText(dir / "1.vqdb", true),
-              PackageFile::ReadText(dir / "2.vqdb", true));
+    EXPECT_EQ(PackageFile::ReadText(dir / "1.vqdb", PackageForm::Compressed),
+              PackageFile::ReadText(dir / "2.vqdb", PackageForm::Compressed));
 }
 
 TEST_F(DataExport, AReportAfterAReceivedPackageHoldsNothingOfThatPackage) {
@@ -105,7 +105,8 @@ TEST_F(DataExport, AReportAfterAReceivedPackageHoldsNothingOfThatPackage) {
             "X99";
     }
     ASSERT_TRUE(TDataExport::ExportReport(Module(), dir / "r.vqup", {}).Succeeded());
-    EXPECT_EQ(PackageFile::ReadText(dir / "r.vqup", true).find("X99"), std::string::npos);
+    EXPECT_EQ(PackageFile::ReadText(dir / "r.vqup", PackageForm::Compressed).find("X99"),
+              std::string::npos);
 }
 
 TEST_F(DataExport, OrganisationsWithoutPersonsGiveEmptyPersonTables) {
@@ -124,7 +125,8 @@ TEST_F(DataExport, AReportNeedsARootOrganisationAndFailuresSaySo) {
     EXPECT_FALSE(std::filesystem::exists(dir / "r.vqup"));
 
     AddOrgs(kOrgs);
-    CodeTables().GetTable("B01", "1", true); // as the organisation editor does after a change
+    // As the organisation editor does after a change:
+    CodeTables().GetOrgTable(OrgTableMode::Organisations, TableReload::Rebuild);
     const auto unwritable = dir / "missing" / "r.vqup";
     EXPECT_EQ(TDataExport::ExportReport(Module(), unwritable, {}).Message, "上报文件生成失败！");
     EXPECT_FALSE(ImportMode());

@@ -27,7 +27,7 @@ class DataReceive : public test::ExchangeTest {
 protected:
     DataReceive() {
         AddOrgs(kDatabaseOrgs);
-        CodeTables().GetTable("B01", "1", true);
+        CodeTables().GetOrgTable(OrgTableMode::Organisations, TableReload::Rebuild);
     }
 
     TExchangeResult Receive(const std::filesystem::path& file, bool overwrite = true) {
@@ -87,7 +87,10 @@ TEST_F(DataReceive, NewOrganisationsFollowTheLastSiblingAndPostsMoveWithThem) {
         EXPECT_NE(key, kPackagePersons[1].key);
     }
     EXPECT_EQ(Column("A57", "A5701"), std::vector<std::string>{"\xFF\xD8photo"});
-    EXPECT_NE(CodeTables().GetTable("B01", "1", false)->FindNode("001.001.004"), nullptr)
+    EXPECT_NE(CodeTables()
+                  .GetOrgTable(OrgTableMode::Organisations, TableReload::Keep)
+                  ->FindNode("001.001.004"),
+              nullptr)
         << "the organisation tables were rebuilt";
     EXPECT_FALSE(ImportMode());
 }
@@ -158,7 +161,7 @@ TEST_F(DataReceive, CancellingTheComparisonOrTheQuestionChangesNothing) {
 
 TEST_F(DataReceive, ADatabaseWithoutOrganisationsCannotReceive) {
     Database().Execute("delete from B01");
-    CodeTables().GetTable("B01", "1", true);
+    CodeTables().GetOrgTable(OrgTableMode::Organisations, TableReload::Rebuild);
     EXPECT_EQ(Receive(WritePackage("p.vqup", "U", kDatabaseOrgs)).Message,
               "请先创建根机构再接收信息上报数据包！");
 }

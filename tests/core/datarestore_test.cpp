@@ -63,24 +63,24 @@ TEST_F(DataRestore, ABadPackageLeavesTheDatabaseAsItWas) {
     // A backup that breaks only at its last set: the organisations are inserted after every
     // person, and one name is too long for its column.
     TPsnStru edited;
-    edited.LoadFromFile(dir / "backup.vqdb", true);
+    edited.LoadFromFile(dir / "backup.vqdb", PackageForm::Compressed);
     TCommonStru& orgs = *edited.OrgSet();
     orgs.LoadRows("");
     orgs.Last();
     orgs.FieldByName("B0101").SetValue(std::string(201, 'x'));
     orgs.PostRow();
     orgs.StoreRows("");
-    edited.SaveToFile(dir / "too-long.vqdb", "B", true);
+    edited.SaveToFile(dir / "too-long.vqdb", "B", PackageForm::Compressed);
     // A backup with a person key that would make a path of the photo file.
-    std::string text = PackageFile::ReadText(dir / "backup.vqdb", true);
+    std::string text = PackageFile::ReadText(dir / "backup.vqdb", PackageForm::Compressed);
     const std::string key = Column("A01", "A0000").front();
     for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at)) {
         text.replace(at, key.size(), "../../../../tmp/evil-0000-0000000000");
     }
     test::WriteBytes(dir / "plain.vqdb", text);
     TPsnStru traversal;
-    traversal.LoadFromFile(dir / "plain.vqdb", false);
-    traversal.SaveToFile(dir / "traversal.vqdb", "B", true);
+    traversal.LoadFromFile(dir / "plain.vqdb", PackageForm::Plain);
+    traversal.SaveToFile(dir / "traversal.vqdb", "B", PackageForm::Compressed);
 
     struct Case {
         const char* what;
@@ -124,7 +124,7 @@ TEST_F(DataRestore, NoToTheQuestionChangesNothing) {
 }
 
 TEST_F(DataRestore, ColumnsAndTablesThePackageAddsAreIgnored) {
-    std::string text = PackageFile::ReadText(Backup(), true);
+    std::string text = PackageFile::ReadText(Backup(), PackageForm::Compressed);
     const std::string backedUp = Dump();
     text.replace(text.find("<s:Field a:n=\"A0101\""), 0,
                  "<s:Field a:n=\"X9\" a:len=\"9\"/>"
@@ -138,8 +138,8 @@ TEST_F(DataRestore, ColumnsAndTablesThePackageAddsAreIgnored) {
                  "<rs:Table id=\"X99\"><z:row A0000=\"x\"/></rs:Table>");
     test::WriteBytes(dir / "plain.xml", text);
     TPsnStru extended;
-    extended.LoadFromFile(dir / "plain.xml", false);
-    extended.SaveToFile(dir / "extended.vqdb", "B", true);
+    extended.LoadFromFile(dir / "plain.xml", PackageForm::Plain);
+    extended.SaveToFile(dir / "extended.vqdb", "B", PackageForm::Compressed);
     Database().Execute("delete from A02");
 
     EXPECT_EQ(Restore(dir / "extended.vqdb").Message, "信息恢复成功！");

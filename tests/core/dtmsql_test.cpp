@@ -10,6 +10,7 @@
 #include "model/currentpsnstru.h"
 #include "model/importmodescope.h"
 #include "model/psnstru.h"
+#include "model/setcodes.h"
 #include "sqlite/sqliteexception.h"
 #include "support/documentrows.h"
 #include "support/scratchdatabase.h"
@@ -58,10 +59,10 @@ void AddRow(TCommonStru& set, const TRowValues& values) {
 
 // A value of the field that fits its length: Chinese text where there is room for it, digits
 // without leading zeros (sort number columns keep numbers) elsewhere, bytes with a zero byte for
-// the photo, the person for A0000 and a fresh key for a row key.
+// the photo, the person for the person key and a fresh key for a row key.
 std::string SampleValue(const TCommonStru& set, int field, const std::string& person, int row) {
     const TFieldInfo& info = set.GetField(field);
-    if (info.GetFieldName() == "A0000") {
+    if (info.GetFieldName() == kPersonKey) {
         return person;
     }
     if (field == 0) {
@@ -83,7 +84,7 @@ std::map<std::string, Rows> FillEverySet(TPsnStru& document, const std::string& 
     std::map<std::string, Rows> rows;
     for (int i = 0; i < document.SetCount(); ++i) {
         TCommonStru& set = document.GetSet(i);
-        const int count = set.GetField(0).GetFieldName() == "A0000" ? 1 : 2;
+        const int count = set.GetField(0).GetFieldName() == kPersonKey ? 1 : 2;
         for (int r = 0; r < count; ++r) {
             set.Append();
             for (int f = 0; f < set.FieldCount(); ++f) {
@@ -155,7 +156,7 @@ TEST_F(DataModule, SaveWritesPostedRowsOnlyAndLeavesTheRowsOfAnEmptySet) {
     education.Append(); // edited, never posted
     education.FieldByName("A0800").SetValue(TStringHelper::NewId());
     education.FieldByName("A0000").SetValue(person);
-    Current("A06").ClearData(true); // no rows: no key to delete by
+    Current("A06").ClearData(DeletedRows::Discard); // no rows: no key to delete by
     ASSERT_TRUE(Module().SavePerson());
 
     EXPECT_EQ(CountRows(Database(), "A06", person), 2);
@@ -366,7 +367,7 @@ TEST_F(DataModule, DatabaseFailureMeansPasswordNotAccepted) {
 // A received package: the import document with the local field definitions.
 class Receive : public DataModule {
 protected:
-    void SetUp() override { received.LoadFromFile(FieldDefinitions(), false); }
+    void SetUp() override { received.LoadFromFile(FieldDefinitions(), PackageForm::Plain); }
 
     void AddReceivedPerson(const std::string& id, const std::string& name,
                            const std::vector<std::pair<std::string, std::string>>& posts) {
@@ -401,7 +402,7 @@ TEST_F(Receive, WithoutOverwriteAPersonAlreadyHeldIsSkipped) {
     AddReceivedPerson("R2", "李四", {{"R2P1", "P.001"}, {"R2P2", "XXX"}, {"R2P3", "P.999"}});
     Module().IdCreator().SetMapping("B0111_A0201", "P.001", "001.001");
 
-    Module().ImportPersons(received, false);
+    Module().ImportPersons(received, DuplicatePersons::Skip);
 
     EXPECT_EQ(CountRows(Database(), "A01"), 2);
     EXPECT_EQ(PostsOf(local), std::vector<std::string>{"LP 001.001"});
@@ -424,7 +425,7 @@ TEST_F(Receive, WithOverwriteThePersonHeldIsReplaced) {
     AddReceivedPerson("R1", "张三", {{"R1P", "P.001"}});
     Module().IdCreator().SetMapping("B0111_A0201", "P.001", "001.002");
 
-    Module().ImportPersons(received, true);
+    Module().ImportPersons(received, DuplicatePersons::Replace);
 
     EXPECT_EQ(CountRows(Database(), "A01", local), 0);
     EXPECT_EQ(CountRows(Database(), "A02", local), 0);
@@ -471,14 +472,14 @@ TEST_F(Receive, NamesFromThePackageNeverReachTheStatement) {
         << ChangedDefinitions("<s:Field a:n=\"A0101\"",
                               "<s:Field a:n=\"A0101) values (1); drop table A02; --\" a:len=\"9\"/>"
                               "<s:Field a:n=\"A0101\"");
-    received.LoadFromFile(dir / "package.xml", false);
+    received.LoadFromFile(dir / "package.xml", PackageForm::Plain);
     AddReceivedPerson("R1", "张三", {});
-    EXPECT_THROW(Module().ImportPersons(received, false), ESchemaMismatchError);
+    EXPECT_THROW(Module().ImportPersons(received, DuplicatePersons::Skip), ESchemaMismatchError);
     EXPECT_EQ(CountRows(Database(), "A02"), 0);
 
     std::ofstream(dir / "order.xml", std::ios::binary)
         << ChangedDefinitions("id=\"A02\" a:order=\"", "id=\"A02\" a:order=\" ; no such clause ");
-    received.LoadFromFile(dir / "order.xml", false);
+    received.LoadFromFile(dir / "order.xml", PackageForm::Plain);
     EXPECT_FALSE(Module().LoadSetRows("", SetOf(received, "A02")));
 }
 

@@ -31,7 +31,7 @@ TRowValues OrgValues(const OrgRow& org) {
 
 void CollectTree(const TNodeInfos& node, int depth, std::vector<std::string>& lines) {
     lines.push_back(std::string(2 * static_cast<std::size_t>(depth), ' ') +
-                    TreeNodeText(node, false));
+                    TreeNodeText(node, SearchCodeDisplay::Hidden));
     for (const TNodeInfos* child = node.FirstChild(); child; child = child->NextSibling()) {
         CollectTree(*child, depth + 1, lines);
     }
@@ -103,7 +103,7 @@ std::vector<std::string> ExchangeTest::Column(std::string_view table, std::strin
 std::filesystem::path ExchangeTest::WritePackage(const std::string& name, const std::string& type,
                                                  const OrgRows& orgs, const PersonRows& persons) {
     TPsnStru package;
-    package.LoadFromFile(AppPaths(BuiltProgramDir()).FieldDefinitionsFile(), false);
+    package.LoadFromFile(AppPaths(BuiltProgramDir()).FieldDefinitionsFile(), PackageForm::Plain);
     for (const OrgRow& org : orgs) {
         AddRow(*package.OrgSet(), OrgValues(org));
     }
@@ -121,7 +121,7 @@ std::filesystem::path ExchangeTest::WritePackage(const std::string& name, const 
     }
     package.OrgSet()->StoreRows("");
     const std::filesystem::path file = dir / name;
-    package.SaveToFile(file, type, true);
+    package.SaveToFile(file, type, PackageForm::Compressed);
     return file;
 }
 

@@ -67,7 +67,7 @@ struct RecordingEditor : TAbsFormHand {
 TEST(EditorFactory, FieldButtonRunsTheNamedEditorOnTheFieldAndFreesIt) {
     const test::TempProgramFolder folder;
     TPsnStru document;
-    document.LoadFromFile(folder.Paths().FieldDefinitionsFile(), false);
+    document.LoadFromFile(folder.Paths().FieldDefinitionsFile(), PackageForm::Plain);
     TCommonStru& set = *document.FindSet("A01");
     set.Append();
     TFieldInfo& field = set.FieldByName("A0141A");

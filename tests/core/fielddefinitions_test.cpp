@@ -3,6 +3,7 @@
 #include "base/processwide.h"
 #include "model/opencodestru.h"
 #include "model/psnstru.h"
+#include "model/setcodes.h"
 #include "support/tempprogramfolder.h"
 
 #include <gtest/gtest.h>
@@ -15,12 +16,14 @@ namespace {
 
 class FieldDefinitions : public ::testing::Test {
 protected:
-    void SetUp() override { schema.LoadFromFile(folder.Paths().FieldDefinitionsFile(), false); }
+    void SetUp() override {
+        schema.LoadFromFile(folder.Paths().FieldDefinitionsFile(), PackageForm::Plain);
+    }
 
-    const TCommonStru& Set(const std::string& code) const {
+    const TCommonStru& Set(std::string_view code) const {
         const TCommonStru* set = code == "B01" ? schema.OrgSet() : schema.FindSet(code);
         if (set == nullptr) {
-            throw std::runtime_error("no set " + code);
+            throw std::runtime_error("no set " + std::string(code));
         }
         return *set;
     }
@@ -58,6 +61,37 @@ TEST_F(FieldDefinitions, EverySetHasItsKeyFields) {
     EXPECT_EQ(Set("A57").FieldByName("A5701").GetDataType(), TDataType::atblb);
 }
 
+// The names by which the program looks up sets and keys are those of the definitions.
+TEST_F(FieldDefinitions, TheProgramsSetCodesAndKeysAreTheirs) {
+    const struct {
+        std::string_view set;
+        std::string_view key;
+    } keys[] = {
+        {kBaseRecordSet, kPersonKey},
+        {kPostsSet, kPostKey},
+        {kQualificationsSet, kQualificationKey},
+        {kEducationSet, kEducationKey},
+        {kTrainingSet, kTrainingKey},
+        {kRewardsSet, kRewardKey},
+        {kEntrySet, kPersonKey},
+        {kRetirementSet, kPersonKey},
+        {kContactSet, kPersonKey},
+        {kPhotoSet, kPersonKey},
+        {kFamilySet, kFamilyMemberKey},
+        {kAssessmentsSet, kAssessmentKey},
+        {kOrgSet, kOrgKey},
+        {kOrgSet, kOrgParentField},
+        {kOrgSet, kOrgTypeField},
+    };
+    for (const auto& expected : keys) {
+        const TCommonStru& set = Set(expected.set);
+        EXPECT_NE(set.FindField(expected.key), nullptr) << expected.set << "." << expected.key;
+        EXPECT_EQ(set.FindField(kPersonKey) != nullptr, expected.set != kOrgSet) << expected.set;
+    }
+    EXPECT_EQ(schema.OrgSet()->SetCode(), kOrgSet);
+    EXPECT_EQ(schema.SetCount(), 12);
+}
+
 TEST_F(FieldDefinitions, EveryCodeTableTheyNameIsShipped) {
     std::vector<const TCommonStru*> sets{schema.OrgSet()};
     for (int i = 0; i < schema.SetCount(); ++i) {
@@ -72,13 +106,13 @@ TEST_F(FieldDefinitions, EveryCodeTableTheyNameIsShipped) {
                 continue;
             }
             ++codeFields;
-            EXPECT_NE(CodeTables().GetTable(table, "", false), nullptr)
+            EXPECT_NE(CodeTables().GetTable(table, "", TableReload::Keep), nullptr)
                 << set->SetCode() << "." << field.GetFieldName() << " names " << table;
         }
     }
     EXPECT_GT(codeFields, 20);
     for (const char* fixed : {"GB2261A", "GB3304", "GB4762"}) {
-        EXPECT_NE(CodeTables().GetTable(fixed, "", false), nullptr) << fixed;
+        EXPECT_NE(CodeTables().GetTable(fixed, "", TableReload::Keep), nullptr) << fixed;
     }
     EXPECT_EQ(Set("A01").FieldByName("A0104").GetCodeTable(), "GB2261A");
     EXPECT_EQ(Set("A01").FieldByName("A0117").GetCodeTable(), "GB3304");

@@ -39,13 +39,13 @@ TEST(CodeTableManager, LoadsEverySectionOfTheCodeTableFileAsATable) {
     EXPECT_EQ(tables.Tables()[0]->Name(), "GB2261A");
     EXPECT_EQ(tables.Tables()[1]->Name(), "JCDM");
 
-    const TOpenCodeTable* sex = tables.GetTable("GB2261A", "", false);
+    const TOpenCodeTable* sex = tables.GetTable("GB2261A", "", TableReload::Keep);
     ASSERT_NE(sex, nullptr);
     ASSERT_EQ(sex->NodeCount(), 2u);
     EXPECT_EQ(sex->GetNode(0).GetCode(), "1");
     EXPECT_EQ(sex->GetNode(0).GetCaption(), "男");
     EXPECT_EQ(sex->GetNode(1).GetCaption(), "女");
-    const TOpenCodeTable* rewards = tables.GetTable("JCDM", "", false);
+    const TOpenCodeTable* rewards = tables.GetTable("JCDM", "", TableReload::Keep);
     ASSERT_NE(rewards, nullptr);
     ASSERT_NE(rewards->FindNode("0101"), nullptr);
     EXPECT_EQ(rewards->FindNode("0101")->Parent(), rewards->FindNode("01"));
@@ -57,11 +57,11 @@ TEST(CodeTableManager, TheProgramTablesAreThoseOfTheirOwnerAndAMissingFileGivesN
     EXPECT_THROW(CodeTables(), std::logic_error);
     {
         const ProcessWide<TOpenCodeStru> tables(dir / "encode.db");
-        EXPECT_NE(CodeTables().GetTable("GB2261A", "", false), nullptr);
+        EXPECT_NE(CodeTables().GetTable("GB2261A", "", TableReload::Keep), nullptr);
     }
     const ProcessWide<TOpenCodeStru> tables(dir / "missing.db");
     EXPECT_TRUE(CodeTables().Tables().empty());
-    EXPECT_EQ(CodeTables().GetTable("GB2261A", "", false), nullptr);
+    EXPECT_EQ(CodeTables().GetTable("GB2261A", "", TableReload::Keep), nullptr);
 }
 
 TEST(CodeTableManager, FixedTablesAreFoundUnderNamePlusModeRegardlessOfCase) {
@@ -71,20 +71,21 @@ TEST(CodeTableManager, FixedTablesAreFoundUnderNamePlusModeRegardlessOfCase) {
     tables.AddFixedTable("gb2261a", {"9=`second section|1"}); // a second section is ignored
 
     for (const auto& [name, mode] : {std::pair{"GB2261A", ""}, {"gb2261a", ""}, {"GB2261", "A"}}) {
-        const TOpenCodeTable* table = tables.GetTable(name, mode, false);
+        const TOpenCodeTable* table = tables.GetTable(name, mode, TableReload::Keep);
         ASSERT_NE(table, nullptr) << name << mode;
         EXPECT_EQ(table->Name(), "GB2261A");
         EXPECT_EQ(table->NodeCount(), 2u);
     }
-    EXPECT_EQ(tables.GetTable("GB2261A", "", true), tables.GetTable("GB2261A", "", false));
-    EXPECT_EQ(tables.GetTable("GB2261A", "1", false), nullptr);
-    EXPECT_EQ(tables.GetTable("ZB99", "", false), nullptr);
+    EXPECT_EQ(tables.GetTable("GB2261A", "", TableReload::Rebuild),
+              tables.GetTable("GB2261A", "", TableReload::Keep));
+    EXPECT_EQ(tables.GetTable("GB2261A", "1", TableReload::Keep), nullptr);
+    EXPECT_EQ(tables.GetTable("ZB99", "", TableReload::Keep), nullptr);
     EXPECT_EQ(tables.Tables().size(), 2u);
 }
 
 TEST(CodeTableManager, OrganisationTableIsBuiltPerModeByTheInstalledBuilder) {
     TOpenCodeStru tables;
-    EXPECT_EQ(tables.GetTable("B01", "1", false), nullptr);
+    EXPECT_EQ(tables.GetTable("B01", "1", TableReload::Keep), nullptr);
 
     std::vector<std::string> builds;
     tables.SetOrgTableBuilder([&](std::string_view mode, pugi::xml_node root) {
@@ -97,20 +98,20 @@ TEST(CodeTableManager, OrganisationTableIsBuiltPerModeByTheInstalledBuilder) {
             root.append_child("node").append_attribute("Code").set_value("XXX");
         }
     });
-    TOpenCodeTable* mode2 = tables.GetTable("B01", "2", false);
+    TOpenCodeTable* mode2 = tables.GetTable("B01", "2", TableReload::Keep);
     ASSERT_NE(mode2, nullptr);
     EXPECT_EQ(mode2->Name(), "B012");
     EXPECT_EQ(mode2->NodeCount(), 2u);
-    EXPECT_EQ(tables.GetTable("B01", "2", false), mode2);
+    EXPECT_EQ(tables.GetTable("B01", "2", TableReload::Keep), mode2);
     EXPECT_EQ(builds, (std::vector<std::string>{"2"}));
 
     int redraws = 0;
     mode2->AddListener(&redraws, [&](TOpenCode&) { ++redraws; });
-    EXPECT_EQ(tables.GetTable("B01", "2", true), mode2);
+    EXPECT_EQ(tables.GetTable("B01", "2", TableReload::Rebuild), mode2);
     EXPECT_EQ(mode2->NodeCount(), 2u);
     EXPECT_EQ(redraws, 1);
 
-    const TOpenCodeTable* mode1 = tables.GetTable("B01", "1", false);
+    const TOpenCodeTable* mode1 = tables.GetTable("B01", "1", TableReload::Keep);
     ASSERT_NE(mode1, nullptr);
     EXPECT_NE(mode1, mode2);
     EXPECT_EQ(mode1->NodeCount(), 1u);
@@ -131,7 +132,7 @@ TEST(CodeTableManager, CustomTablesAreFilledByTheirCaller) {
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->NodeCount(), 1u);
     EXPECT_EQ(tables.GetCustomTable("MATCH"), table);
-    EXPECT_EQ(tables.GetTable("match", "", false), table);
+    EXPECT_EQ(tables.GetTable("match", "", TableReload::Keep), table);
 
     // A second fill adds to what the table holds.
     EXPECT_EQ(tables.GetCustomTable("match", addNode), table);

@@ -74,7 +74,8 @@ TEST_F(OrgPackage, ExportAndImportGiveBackTheOrganisationsAndMarkTheStructure) {
     EXPECT_EQ(Orgs(), exported);
     EXPECT_EQ(Column("user_log", "LINKPERSON"), std::vector<std::string>{"1"});
     EXPECT_EQ(WorkingPsnStru().GetLinkPsn(), "1");
-    EXPECT_EQ(CodeTables().GetTable("B01", "1", false)->NodeCount(), 3u);
+    EXPECT_EQ(CodeTables().GetOrgTable(OrgTableMode::Organisations, TableReload::Keep)->NodeCount(),
+              3u);
     EXPECT_FALSE(ImportMode());
 }
 

@@ -33,7 +33,8 @@ protected:
         for (const char* map : {"B0111_New", "B0111_A0201", "A0000_Cancel"}) {
             ids.AddMap(map);
         }
-        package.LoadFromFile(AppPaths(test::BuiltProgramDir()).FieldDefinitionsFile(), false);
+        package.LoadFromFile(AppPaths(test::BuiltProgramDir()).FieldDefinitionsFile(),
+                             PackageForm::Plain);
     }
 
     TOpenCode& DatabaseTree(const Orgs& orgs) {
@@ -52,7 +53,7 @@ protected:
 
     TOpenCode& PackageTree(const Orgs& orgs) {
         TCommonStru& set = *package.OrgSet();
-        set.ClearData(true);
+        set.ClearData(DeletedRows::Discard);
         for (const Org& org : orgs) {
             set.Append();
             set.FieldByName("B0111").SetValue(org.code);
@@ -199,10 +200,10 @@ TEST_F(OrgTreeMatch, TreesShowTheStateAfterTheCaption) {
     Match({{"001.001", "", "省局", "R1", "1"},
            {"001.001.001", "001.001", "办公室", "Z", "2"},
            {"001.001.009", "001.001", "新处", "N1", "2"}});
-    EXPECT_EQ(TreeNodeText(Node("001.001"), true), "R1:省局");
-    EXPECT_EQ(TreeNodeText(Node("001.001"), false), "省局");
-    EXPECT_EQ(TreeNodeText(Node("001.001.001"), false), "办公室【无法合并】");
-    EXPECT_EQ(TreeNodeText(Node("001.001.009"), true), "N1:新处【新增机构】");
+    EXPECT_EQ(TreeNodeText(Node("001.001"), SearchCodeDisplay::Shown), "R1:省局");
+    EXPECT_EQ(TreeNodeText(Node("001.001"), SearchCodeDisplay::Hidden), "省局");
+    EXPECT_EQ(TreeNodeText(Node("001.001.001"), SearchCodeDisplay::Hidden), "办公室【无法合并】");
+    EXPECT_EQ(TreeNodeText(Node("001.001.009"), SearchCodeDisplay::Shown), "N1:新处【新增机构】");
 }
 
 } // namespace

@@ -38,13 +38,13 @@ inline std::string PackageWith(std::string_view sections) {
 inline void LoadBytes(TPsnStru& document, const TempDir& dir, std::string_view bytes) {
     const auto file = dir / "loaded.xml";
     WriteBytes(file, bytes);
-    document.LoadFromFile(file, false);
+    document.LoadFromFile(file, PackageForm::Plain);
 }
 
 // Saves `document` uncompressed and returns the file's bytes.
 inline std::string SavedBytes(TPsnStru& document, const TempDir& dir, std::string_view type = "B") {
     const auto file = dir / "saved.xml";
-    document.SaveToFile(file, type, false);
+    document.SaveToFile(file, type, PackageForm::Plain);
     return ReadBytes(file);
 }
 

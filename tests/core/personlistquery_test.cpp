@@ -73,9 +73,9 @@ protected:
     }
 
     std::vector<std::string> Listed(const std::string& name, const std::string& code,
-                                    bool includeSubordinates) {
+                                    Subordinates subordinates) {
         TPersonList persons;
-        const auto query = BuildPersonListQuery(name, code, includeSubordinates);
+        const auto query = BuildPersonListQuery(name, code, subordinates);
         EXPECT_TRUE(query.has_value());
         if (query) {
             db.Module().QueryPersonList(*query, persons);
@@ -94,44 +94,45 @@ protected:
 struct ListingCase {
     std::string name;
     std::string code;
-    bool includeSubordinates;
+    Subordinates subordinates;
     std::vector<std::string> expected;
 };
 
 TEST_F(PersonListQuery, EveryVariantListsItsPersonsInItsOrder) {
     const std::vector<ListingCase> cases = {
         // by the posts' sort numbers; two highest educations give two rows
-        {"", "001.001", false, {"P6", "P1", "P1"}},
-        {"", "001.001.001", false, {"P2"}},
+        {"", "001.001", Subordinates::Excluded, {"P6", "P1", "P1"}},
+        {"", "001.001.001", Subordinates::Excluded, {"P2"}},
         // by post level, sort number of the principal post's organisation, post sort number
-        {"", "001.001", true, {"P2", "P7", "P6", "P1", "P1"}},
-        {"", "001.001.002", true, {"P7"}},
+        {"", "001.001", Subordinates::Included, {"P2", "P7", "P6", "P1", "P1"}},
+        {"", "001.001.002", Subordinates::Included, {"P7"}},
         // serving staff without a current post in the tree; retired staff; both by name
-        {"", "XXX", false, {"P4", "P5"}},
-        {"", "YYY", false, {"P3"}},
-        {"", "YYY", true, {"P3"}},
+        {"", "XXX", Subordinates::Excluded, {"P4", "P5"}},
+        {"", "YYY", Subordinates::Excluded, {"P3"}},
+        {"", "YYY", Subordinates::Included, {"P3"}},
         // names and initials, either case, persons of every status
-        {"张", "", false, {"P1", "P1"}},
-        {"三", "", false, {"P1", "P1"}},
-        {"zs", "", false, {"P1", "P1"}},
-        {"ZS", "", false, {"P1", "P1"}},
-        {"王", "", false, {"P3"}},
-        {"z", "", false, {"P7", "P1", "P1", "P4"}},
-        {"王", "001.001.001", false, {"P3"}},
+        {"张", "", Subordinates::Excluded, {"P1", "P1"}},
+        {"三", "", Subordinates::Excluded, {"P1", "P1"}},
+        {"zs", "", Subordinates::Excluded, {"P1", "P1"}},
+        {"ZS", "", Subordinates::Excluded, {"P1", "P1"}},
+        {"王", "", Subordinates::Excluded, {"P3"}},
+        {"z", "", Subordinates::Excluded, {"P7", "P1", "P1", "P4"}},
+        {"王", "001.001.001", Subordinates::Excluded, {"P3"}},
         // typed text is meant literally, values never become statement text
-        {"%", "", false, {}},
-        {"_", "", false, {}},
-        {"", "001.001' or '1'='1", false, {}},
+        {"%", "", Subordinates::Excluded, {}},
+        {"_", "", Subordinates::Excluded, {}},
+        {"", "001.001' or '1'='1", Subordinates::Excluded, {}},
     };
     for (const ListingCase& c : cases) {
-        EXPECT_EQ(Listed(c.name, c.code, c.includeSubordinates), c.expected)
-            << "name " << c.name << ", code " << c.code << (c.includeSubordinates ? " +sub" : "");
+        EXPECT_EQ(Listed(c.name, c.code, c.subordinates), c.expected)
+            << "name " << c.name << ", code " << c.code
+            << (c.subordinates == Subordinates::Included ? " +sub" : "");
     }
 }
 
 TEST_F(PersonListQuery, RowsCarryTheHighestEducationAndDegree) {
     TPersonList persons;
-    db.Module().QueryPersonList(*BuildPersonListQuery("张三", "", false), persons);
+    db.Module().QueryPersonList(*BuildPersonListQuery("张三", "", Subordinates::Excluded), persons);
     ASSERT_EQ(persons.size(), 2u);
     EXPECT_EQ((std::set<std::string>{persons[0].XL, persons[1].XL}),
               (std::set<std::string>{"大学", "研究生"}));
@@ -142,7 +143,7 @@ TEST_F(PersonListQuery, RowsCarryTheHighestEducationAndDegree) {
 }
 
 TEST_F(PersonListQuery, NoNameAndNoCodeGiveNoStatement) {
-    EXPECT_FALSE(BuildPersonListQuery("", "", true).has_value());
+    EXPECT_FALSE(BuildPersonListQuery("", "", Subordinates::Included).has_value());
 }
 
 TEST_F(PersonListQuery, StatementWithoutAListColumnIsRefused) {

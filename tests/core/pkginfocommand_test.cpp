@@ -26,8 +26,8 @@ TEST(PkgInfoCommand, PrintsTheHeaderAndTheRowsPerSet) {
                              "A01: 0 rows\nA02: 2 rows\nA06: 0 rows\nA57: 0 rows\nB01: 1 rows\n");
 
     TPsnStru package;
-    package.LoadFromFile(file, false);
-    package.SaveToFile(dir / "package.vqup", "U", true);
+    package.LoadFromFile(file, PackageForm::Plain);
+    package.SaveToFile(dir / "package.vqup", "U", PackageForm::Compressed);
     const auto packed = PkgInfo("'" + (dir / "package.vqup").string() + "'");
     EXPECT_EQ(packed.exitCode, 0);
     EXPECT_EQ(packed.output, result.output) << "compressed is the default";

@@ -47,7 +47,7 @@ protected:
 };
 
 TEST_F(PsnStruTest, SchemaOnlyDocumentGetsEmptyHeaderAndDataSectionsAndSetsWithoutRows) {
-    document.LoadFromFile(test::SchemaFixture(), false);
+    document.LoadFromFile(test::SchemaFixture(), PackageForm::Plain);
 
     ASSERT_EQ(document.SetCount(), 4);
     const char* codes[] = {"A01", "A02", "A06", "A57"};
@@ -79,7 +79,7 @@ TEST_F(PsnStruTest, SchemaOnlyDocumentGetsEmptyHeaderAndDataSectionsAndSetsWitho
 
 TEST_F(PsnStruTest, TheShippedFieldDefinitionsGiveEverySetWithItsKey) {
     document.LoadFromFile(std::filesystem::path(OSMIR_TEST_DATA_DIR) / "../../data/xxvq.xml",
-                          false);
+                          PackageForm::Plain);
     const std::vector<std::string> codes = {"A01", "A02", "A06", "A08", "A11", "A14Z3",
                                             "A29", "A31", "A37", "A57", "A60", "A61"};
     ASSERT_EQ(document.SetCount(), static_cast<int>(codes.size()));
@@ -96,7 +96,7 @@ TEST_F(PsnStruTest, TheShippedFieldDefinitionsGiveEverySetWithItsKey) {
 }
 
 TEST_F(PsnStruTest, FieldPropertiesComeFromTheSchemaWithTheirDefaults) {
-    document.LoadFromFile(test::SchemaFixture(), false);
+    document.LoadFromFile(test::SchemaFixture(), PackageForm::Plain);
     const struct {
         const char* set;
         const char* field;
@@ -189,7 +189,7 @@ TEST_F(PsnStruTest, AdoptedDefinitionsDecideWhichFieldsAndSetsTheRowsFill) {
     ASSERT_NE(Set("A01").FindField("X9"), nullptr);
 
     TPsnStru definitions;
-    definitions.LoadFromFile(test::SchemaFixture(), false);
+    definitions.LoadFromFile(test::SchemaFixture(), PackageForm::Plain);
     document.AdoptSchema(definitions);
     EXPECT_EQ(document.FindSet("X99"), nullptr);
     EXPECT_EQ(Set("A01").FindField("X9"), nullptr);
@@ -222,7 +222,7 @@ TEST_F(PsnStruTest, StoringAPersonReplacesOnlyThatPersonsRows) {
 }
 
 TEST_F(PsnStruTest, ASetWithoutDataTableLoadsEmptyAndStoringCreatesTheTable) {
-    document.LoadFromFile(test::SchemaFixture(), false);
+    document.LoadFromFile(test::SchemaFixture(), PackageForm::Plain);
     TCommonStru& qualifications = Set("A06");
     qualifications.LoadRows("");
     EXPECT_EQ(qualifications.RowCount(), 0);
@@ -304,7 +304,7 @@ TEST_F(PsnStruTest, HeaderAttributesAreReadAndWrittenWhateverTheirCase) {
 }
 
 TEST_F(PsnStruTest, ValuesKeepTheirCharactersThroughTheFile) {
-    document.LoadFromFile(test::SchemaFixture(), false);
+    document.LoadFromFile(test::SchemaFixture(), PackageForm::Plain);
     const std::string text = "a<b & \"c\" '\td'\r\n  line two ";
     TCommonStru& persons = Set("A01");
     persons.Append();
@@ -317,7 +317,7 @@ TEST_F(PsnStruTest, ValuesKeepTheirCharactersThroughTheFile) {
 }
 
 TEST_F(PsnStruTest, PhotoBytesRoundTripThroughBase64WithLineBreaks) {
-    document.LoadFromFile(test::SchemaFixture(), false);
+    document.LoadFromFile(test::SchemaFixture(), PackageForm::Plain);
     std::string photo;
     for (int i = 0; i < 20 * 1024; ++i) {
         photo += static_cast<char>((i * 7919 + i / 256) & 0xFF);
@@ -342,11 +342,12 @@ TEST_F(PsnStruTest, PhotoBytesRoundTripThroughBase64WithLineBreaks) {
 }
 
 TEST_F(PsnStruTest, AFailedLoadThrowsAndKeepsTheDocument) {
-    document.LoadFromFile(test::SchemaFixture(), false);
+    document.LoadFromFile(test::SchemaFixture(), PackageForm::Plain);
     EXPECT_THROW(Load("<xml><s:Schema></xml>"), EInfoSetError);
-    EXPECT_THROW(document.LoadFromFile(dir / "missing.xml", false), EFileError);
+    EXPECT_THROW(document.LoadFromFile(dir / "missing.xml", PackageForm::Plain), EFileError);
     test::WriteBytes(dir / "corrupt.vqdb", std::string("\x5D\0\0\x20\0garbage", 12));
-    EXPECT_THROW(document.LoadFromFile(dir / "corrupt.vqdb", true), ECompressDataError);
+    EXPECT_THROW(document.LoadFromFile(dir / "corrupt.vqdb", PackageForm::Compressed),
+                 ECompressDataError);
     EXPECT_EQ(document.SetCount(), 4);
     EXPECT_EQ(Set("A01").FieldCount(), 6);
 }
@@ -368,7 +369,7 @@ TEST_F(PsnStruTest, CompressedPackagesHoldTheWholeTextAsOneStream) {
     persons.FieldByName("A0000").SetValue("P1");
     persons.FieldByName("A0101").SetValue("张三");
     persons.StoreRows("P1");
-    document.SaveToFile(dir / "package.vqdb", "B", true);
+    document.SaveToFile(dir / "package.vqdb", "B", PackageForm::Compressed);
     const std::string plain = Saved("B");
 
     std::ifstream packed(dir / "package.vqdb", std::ios::binary);
@@ -377,41 +378,42 @@ TEST_F(PsnStruTest, CompressedPackagesHoldTheWholeTextAsOneStream) {
     EXPECT_EQ(text, plain) << "the text as a plain save writes it";
 
     TPsnStru received;
-    received.LoadFromFile(dir / "package.vqdb", true);
+    received.LoadFromFile(dir / "package.vqdb", PackageForm::Compressed);
     received.FindSet("A01")->LoadRows("P1");
     EXPECT_EQ(received.FindSet("A01")->FieldByName("A0101").GetValue(), "张三");
     EXPECT_EQ(received.GetFileType(), "B");
 
     persons.FieldByName("A0101").SetValue("\xF0\x9F\x98\x80"); // an emoji: not in GBK
     persons.StoreRows("P1");
-    EXPECT_THROW(document.SaveToFile(dir / "package.vqdb", "B", true), ETextConversionError);
-    received.LoadFromFile(dir / "package.vqdb", true);
+    EXPECT_THROW(document.SaveToFile(dir / "package.vqdb", "B", PackageForm::Compressed),
+                 ETextConversionError);
+    received.LoadFromFile(dir / "package.vqdb", PackageForm::Compressed);
     EXPECT_EQ(received.GetPersonIds(), std::vector<std::string>{"P1"}) << "the old file stays";
 }
 
 TEST_F(PsnStruTest, StreamsCarryWhatFilesCarry) {
-    document.LoadFromFile(test::SchemaFixture(), false);
+    document.LoadFromFile(test::SchemaFixture(), PackageForm::Plain);
     TCommonStru& persons = Set("A01");
     persons.Append();
     persons.FieldByName("A0000").SetValue("P1");
     persons.FieldByName("A0101").SetValue("张三");
     persons.StoreRows("P1");
-    for (const bool compressed : {false, true}) {
-        SCOPED_TRACE(compressed ? "compressed" : "plain");
-        document.SaveToFile(dir / "package", "B", compressed);
+    for (const PackageForm form : {PackageForm::Plain, PackageForm::Compressed}) {
+        SCOPED_TRACE(form == PackageForm::Compressed ? "compressed" : "plain");
+        document.SaveToFile(dir / "package", "B", form);
         std::ostringstream out("kept", std::ios::ate);
-        document.SaveToStream(out, "B", compressed);
+        document.SaveToStream(out, "B", form);
         EXPECT_EQ(out.str(), "kept" + test::ReadBytes(dir / "package")) << "appended";
 
         std::istringstream in(test::ReadBytes(dir / "package"));
         TPsnStru loaded;
-        loaded.LoadFromStream(in, compressed);
+        loaded.LoadFromStream(in, form);
         loaded.FindSet("A01")->LoadRows("P1");
         EXPECT_EQ(loaded.FindSet("A01")->FieldByName("A0101").GetValue(), "张三");
         EXPECT_EQ(loaded.GetFileType(), "B");
     }
     std::istringstream broken("<xml><s:Schema></xml>");
-    EXPECT_THROW(document.LoadFromStream(broken, false), EInfoSetError);
+    EXPECT_THROW(document.LoadFromStream(broken, PackageForm::Plain), EInfoSetError);
     EXPECT_EQ(document.SetCount(), 4);
 }
 

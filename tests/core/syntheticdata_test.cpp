@@ -188,7 +188,8 @@ TEST(SyntheticDataTest, EveryCodeIsAChoosableCodeOfItsTable) {
                     EXPECT_TRUE(units.contains(code)) << field.GetFieldName() << " " << code;
                     continue;
                 }
-                const TNodeInfos* node = tables.GetTable(table, "", false)->FindNode(code);
+                const TNodeInfos* node =
+                    tables.GetTable(table, "", TableReload::Keep)->FindNode(code);
                 ASSERT_NE(node, nullptr) << field.GetFieldName() << " " << table << " " << code;
                 EXPECT_EQ(node->GetCanChoose(), "1") << table << " " << code;
             }

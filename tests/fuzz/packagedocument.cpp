@@ -17,6 +17,7 @@
 
 namespace {
 
+using osmir::PackageForm;
 using osmir::TCommonStru;
 using osmir::TPsnStru;
 
@@ -73,13 +74,13 @@ void CheckRoundTrip(TPsnStru& document) {
     (void)document.GetPersonIds();
     std::ostringstream saved;
     try {
-        document.SaveToStream(saved, document.GetFileType(), false);
+        document.SaveToStream(saved, document.GetFileType(), PackageForm::Plain);
     } catch (const std::exception&) {
         return; // e.g. a character that the declared encoding cannot hold
     }
     TPsnStru reloaded;
     std::istringstream source(saved.str());
-    reloaded.LoadFromStream(source, false); // what was saved must load: no catch
+    reloaded.LoadFromStream(source, PackageForm::Plain); // what was saved must load: no catch
     const std::vector<TCommonStru*> sets = AllSets(reloaded);
     if (sets.size() != before.size()) {
         std::abort();
@@ -101,7 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     TPsnStru document;
     try {
-        document.LoadFromStream(input->content, input->compressed);
+        document.LoadFromStream(input->content,
+                                input->compressed ? PackageForm::Compressed : PackageForm::Plain);
     } catch (const std::exception&) {
         return 0;
     }

@@ -7,6 +7,7 @@
 #include "model/commonstru.h"
 #include "model/currentpsnstru.h"
 #include "model/opencodestru.h"
+#include "model/setcodes.h"
 #include "sqlite/sqlitetable.h"
 #include "support/documentrows.h"
 #include "support/scratchdatabase.h"
@@ -159,7 +160,8 @@ private:
         std::vector<std::string_view> codes;
         if (table == TOpenCodeStru::kOrgTableName) {
             codes.assign(orgCodes_.begin(), orgCodes_.end());
-        } else if (const TOpenCodeTable* codeTable = codeTables_.GetTable(table, "", false)) {
+        } else if (const TOpenCodeTable* codeTable =
+                       codeTables_.GetTable(table, "", TableReload::Keep)) {
             for (std::size_t i = 0; i < codeTable->NodeCount(); ++i) {
                 codes.push_back(codeTable->GetNode(i).GetCode());
             }
@@ -223,7 +225,7 @@ protected:
                 set.Append();
                 for (int f = 0; f < set.FieldCount(); ++f) {
                     TFieldInfo& field = set.GetField(f);
-                    if (field.GetFieldName() == "A0000") {
+                    if (field.GetFieldName() == kPersonKey) {
                         field.SetValue(person);
                     } else if (f == 0) {
                         field.SetValue(values_.Id()); // the row's key

@@ -9,7 +9,7 @@ namespace osmir::test {
 
 void ClearDocument(TPsnStru& document) {
     for (int i = 0; i < document.SetCount(); ++i) {
-        document.GetSet(i).ClearData(true);
+        document.GetSet(i).ClearData(DeletedRows::Discard);
     }
 }
 

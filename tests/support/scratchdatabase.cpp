@@ -19,7 +19,7 @@ const std::filesystem::path& TemplateDatabase() {
     static const TempDir dir;
     static const std::filesystem::path file = [] {
         TPsnStru schema;
-        schema.LoadFromFile(FieldDefinitions(), false);
+        schema.LoadFromFile(FieldDefinitions(), PackageForm::Plain);
         const std::filesystem::path made = dir / "template.db";
         CreateDatabaseFromSchema(made, schema, ScratchDatabase::kAdminPassword);
         return made;

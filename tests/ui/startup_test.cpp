@@ -7,6 +7,7 @@
 #include "model/currentpsnstru.h"
 #include "model/factory.h"
 #include "model/opencodestru.h"
+#include "model/setcodes.h"
 #include "stream/lzmafile.h"
 #include "support/tempprogramfolder.h"
 
@@ -28,12 +29,13 @@ private slots:
         const auto model = osmir::app::StartProgram(folder.Paths());
         QVERIFY(model != nullptr);
         QVERIFY(Prompter::Asked().empty());
-        QVERIFY(osmir::CodeTables().GetTable("GB2261A", "", false) != nullptr);
-        QVERIFY(osmir::WorkingPsnStru().FindSet("A01") != nullptr);
+        QVERIFY(osmir::CodeTables().GetTable("GB2261A", "", osmir::TableReload::Keep) != nullptr);
+        QVERIFY(osmir::WorkingPsnStru().FindSet(osmir::kBaseRecordSet) != nullptr);
         QVERIFY(osmir::ImportPsnStru().OrgSet() != nullptr);
         QVERIFY(!osmir::ImportMode());
         QVERIFY(osmir::dtmSQL().CheckPassword(""));
-        QVERIFY(osmir::CodeTables().GetTable("B01", "2", false) != nullptr);
+        QVERIFY(osmir::CodeTables().GetOrgTable(osmir::OrgTableMode::MainTree,
+                                                osmir::TableReload::Keep) != nullptr);
     }
 
     void theModelEndsWithItsOwnerAndNothingReachesItAfterwards() {
@@ -47,7 +49,9 @@ private slots:
 
     void showsTheOpenErrorWhenTheDatabaseCannotBeOpened() {
         const osmir::test::TempProgramFolder folder;
-        std::filesystem::remove_all(folder.Paths().DbDir());
+        // A folder in the database's place: the file exists but SQLite cannot open it.
+        std::filesystem::remove(folder.Paths().DatabaseFile());
+        std::filesystem::create_directory(folder.Paths().DatabaseFile());
         QVERIFY(!osmir::app::StartProgram(folder.Paths()));
         QCOMPARE(Prompter::Asked().size(), std::size_t{1});
         const auto& shown = Prompter::Asked().front();

@@ -136,7 +136,7 @@ void CreateDatabaseWhenMissing(const AppPaths& paths) {
         return;
     }
     TPsnStru schema;
-    schema.LoadFromFile(paths.FieldDefinitionsFile(), false);
+    schema.LoadFromFile(paths.FieldDefinitionsFile(), PackageForm::Plain);
     const char* password = std::getenv("OSMIR_INITIAL_PASSWORD");
     CreateDatabaseFromSchema(paths.DatabaseFile(), schema, password == nullptr ? "" : password);
 }

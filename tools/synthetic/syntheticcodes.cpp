@@ -12,7 +12,7 @@ SyntheticCodes::SyntheticCodes(const std::filesystem::path& codeTableFile) {
 }
 
 const TOpenCodeTable& SyntheticCodes::Table(std::string_view table) const {
-    const TOpenCodeTable* found = tables_.GetTable(table, "", false);
+    const TOpenCodeTable* found = tables_.GetTable(table, "", TableReload::Keep);
     if (found == nullptr) {
         throw std::runtime_error("the code table file has no table " + std::string(table));
     }

@@ -16,9 +16,9 @@ constexpr int kPersonsPerTransaction = 500;
 
 void ClearSets(TPsnStru& document) {
     for (int s = 0; s < document.SetCount(); ++s) {
-        document.GetSet(s).ClearData(true);
+        document.GetSet(s).ClearData(DeletedRows::Discard);
     }
-    document.OrgSet()->ClearData(true);
+    document.OrgSet()->ClearData(DeletedRows::Discard);
 }
 
 void RequireEmpty(TdtmSQL& dataModule) {
@@ -50,7 +50,7 @@ void WriteSyntheticDatabase(const SyntheticData& data, TdtmSQL& dataModule, TPsn
     if (!dataModule.SaveOrgSet()) {
         throw std::runtime_error("the organisations could not be stored");
     }
-    document.OrgSet()->ClearData(true);
+    document.OrgSet()->ClearData(DeletedRows::Discard);
     const int persons = data.Options().persons;
     for (int first = 0; first < persons; first += kPersonsPerTransaction) {
         const int end = std::min(persons, first + kPersonsPerTransaction);

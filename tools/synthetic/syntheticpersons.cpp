@@ -6,6 +6,7 @@
 #include "identitynumber.h"
 #include "model/commonstru.h"
 #include "model/psnstru.h"
+#include "model/setcodes.h"
 #include "syntheticcodes.h"
 #include "syntheticrandom.h"
 #include "synthetictree.h"
@@ -22,7 +23,7 @@ namespace osmir::synthetic {
 
 namespace {
 
-using RowValues = std::vector<std::pair<const char*, std::string>>;
+using RowValues = std::vector<std::pair<std::string_view, std::string>>;
 
 // Identity numbers per district and sex: sequence numbers 1 to 998, odd for men, even for women.
 constexpr int kSequencesPerDistrict = 499;
@@ -158,18 +159,18 @@ public:
     }
 
     void WriteTo(const TPsnStru& document) {
-        WritePosts(SetOf(document, "A02"));
-        WriteEducation(SetOf(document, "A08"));
-        WriteQualification(SetOf(document, "A06"));
-        WriteTraining(SetOf(document, "A11"));
-        WriteRewards(SetOf(document, "A14Z3"));
-        WriteFamily(SetOf(document, "A60"));
-        WriteAssessments(SetOf(document, "A61"));
-        WriteEntry(SetOf(document, "A29"));
-        WriteRetirement(SetOf(document, "A31"));
-        WriteContact(SetOf(document, "A37"));
-        WritePhoto(SetOf(document, "A57"));
-        WriteBasicInfo(SetOf(document, "A01")); // last: it sums up the others
+        WritePosts(SetOf(document, kPostsSet));
+        WriteEducation(SetOf(document, kEducationSet));
+        WriteQualification(SetOf(document, kQualificationsSet));
+        WriteTraining(SetOf(document, kTrainingSet));
+        WriteRewards(SetOf(document, kRewardsSet));
+        WriteFamily(SetOf(document, kFamilySet));
+        WriteAssessments(SetOf(document, kAssessmentsSet));
+        WriteEntry(SetOf(document, kEntrySet));
+        WriteRetirement(SetOf(document, kRetirementSet));
+        WriteContact(SetOf(document, kContactSet));
+        WritePhoto(SetOf(document, kPhotoSet));
+        WriteBasicInfo(SetOf(document, kBaseRecordSet)); // last: it sums up the others
     }
 
 private:
@@ -349,10 +350,10 @@ private:
             const Career& career = careers_[i];
             const Post& post = kLadder[static_cast<std::size_t>(career.ladder)];
             const bool current = career.end < 0;
-            const bool unitLeader = post.leading && career.unit->kind == "1";
+            const bool unitLeader = post.leading && career.unit->kind == kLegalPersonUnit;
             RowValues values = {
-                {"A0200", random_.Key()},
-                {"A0000", Key()},
+                {kPostKey, random_.Key()},
+                {kPersonKey, Key()},
                 {"A0201", career.unit->code},
                 {"A0201A", career.unit->orgPath + "|" + career.unit->name},
                 {"A0215A", PostName(career)},
@@ -407,8 +408,8 @@ private:
             AppendRow(
                 set,
                 {
-                    {"A0800", random_.Key()},
-                    {"A0000", Key()},
+                    {kEducationKey, random_.Key()},
+                    {kPersonKey, Key()},
                     {"A0801B", education.level},
                     {"A0801A", codes_.Caption("GB4658", education.level)},
                     {"A0802B", education.degree},
@@ -439,8 +440,8 @@ private:
         }
         const std::string code = codes_.Pick(random_, "ZYJSZW");
         qualification_ = codes_.Caption("ZYJSZW", code);
-        AppendRow(set, {{"A0600", random_.Key()},
-                        {"A0000", Key()},
+        AppendRow(set, {{kQualificationKey, random_.Key()},
+                        {kPersonKey, Key()},
                         {"A0601", code},
                         {"A0602", qualification_},
                         {"A0604", DateText(random_.Between(workStart_ + 36, careerEnd_ - 1), 15)},
@@ -452,8 +453,8 @@ private:
         for (int t = random_.Between(0, 3); t > 0 && careerEnd_ - workStart_ > 12; --t) {
             const int start = random_.Between(workStart_ + 6, careerEnd_ - 1);
             const int days = random_.Between(5, 27); // ends on day 28 at the latest
-            AppendRow(set, {{"A1100", random_.Key()},
-                            {"A0000", Key()},
+            AppendRow(set, {{kTrainingKey, random_.Key()},
+                            {kPersonKey, Key()},
                             {"A1101", codes_.Pick(random_, "PXLB")},
                             {"A1104", codes_.Pick(random_, "PXLGZT")},
                             {"A1107", "0"},
@@ -488,8 +489,8 @@ private:
             const std::string code = codes_.Pick(random_, "JCDM", random_.Chance(5) ? "02" : "01");
             const std::string name = codes_.Caption("JCDM", code);
             rewards_ += (rewards_.empty() ? "" : "；") + std::to_string(month / 12) + "年" + name;
-            AppendRow(set, {{"A14Z300", random_.Key()},
-                            {"A0000", Key()},
+            AppendRow(set, {{kRewardKey, random_.Key()},
+                            {kPersonKey, Key()},
                             {"A14Z304A", name},
                             {"A14Z304B", code},
                             {"A14Z307", DateText(month, 10)},
@@ -509,8 +510,8 @@ private:
             std::string name(PickText(random_, kSurnames));
             name += PickText(random_, male ? std::span<const std::string_view>(kMaleGiven)
                                            : std::span<const std::string_view>(kFemaleGiven));
-            AppendRow(set, {{"A6000", random_.Key()},
-                            {"A0000", Key()},
+            AppendRow(set, {{kFamilyMemberKey, random_.Key()},
+                            {kPersonKey, Key()},
                             {"A6001", relation},
                             {"A6003", name},
                             {"A6005", DateText(birth, random_.Between(1, 28))},
@@ -543,8 +544,8 @@ private:
             const char* result = roll < 15 ? "1" : roll < 98 ? "2" : "4";
             assessments_ += (assessments_.empty() ? "" : "；") + std::to_string(year) + "年度" +
                             codes_.Caption("KHJG", result);
-            AppendRow(set, {{"A6100", random_.Key()},
-                            {"A0000", Key()},
+            AppendRow(set, {{kAssessmentKey, random_.Key()},
+                            {kPersonKey, Key()},
                             {"A6101", std::to_string(year)},
                             {"A6103", result}});
         }
@@ -552,7 +553,7 @@ private:
 
     void WriteEntry(TCommonStru& set) {
         const int registration = std::max(workStart_ + 12, 2006 * 12 + 5);
-        AppendRow(set, {{"A0000", Key()},
+        AppendRow(set, {{kPersonKey, Key()},
                         {"A2904", DateText(careers_.front().start, 1)},
                         {"A2950", DateText(workStart_, 1)},
                         {"A2951", registration < careerEnd_ ? DateText(registration, 1) : ""}});
@@ -560,7 +561,7 @@ private:
 
     void WriteRetirement(TCommonStru& set) {
         if (retired_) {
-            AppendRow(set, {{"A0000", Key()},
+            AppendRow(set, {{kPersonKey, Key()},
                             {"A3101", codes_.Pick(random_, "LTLB")},
                             {"A3104", DateText(careerEnd_, 1)}});
         }
@@ -568,7 +569,7 @@ private:
 
     void WriteContact(TCommonStru& set) {
         const std::string& region = careers_.front().unit->region;
-        AppendRow(set, {{"A0000", Key()},
+        AppendRow(set, {{kPersonKey, Key()},
                         {"A3707A", "0" + region.substr(0, 3) + "-" + random_.Digits(8)},
                         {"A3707C", "13" + random_.Digits(9)},
                         {"A3708", LowerAscii(GetPinyinInitials(name_)) + std::to_string(index_) +
@@ -585,7 +586,7 @@ private:
         std::string photo = "\xFF\xD8\xFF\xE0";
         photo += random_.Bytes(std::max<std::size_t>(options_.photoBytes, 6) - 6);
         photo += "\xFF\xD9";
-        AppendRow(set, {{"A0000", Key()}, {"A5701", photo}});
+        AppendRow(set, {{kPersonKey, Key()}, {"A5701", photo}});
     }
 
     void WriteBasicInfo(TCommonStru& set) {
@@ -614,7 +615,7 @@ private:
         AppendRow(
             set,
             {
-                {"A0000", Key()},
+                {kPersonKey, Key()},
                 {"A0101", name_},
                 {"A0101A", GetPinyinInitials(name_)},
                 {"A0104", sex},

@@ -3,6 +3,7 @@
 
 #include "base/pinyin.h"
 #include "model/commonstru.h"
+#include "model/setcodes.h"
 #include "syntheticcodes.h"
 #include "syntheticrandom.h"
 
@@ -79,7 +80,7 @@ std::string ThreeDigits(int number) {
 } // namespace
 
 SyntheticUnit& SyntheticTree::Add(const SyntheticUnit* parent, std::string name,
-                                  std::string shortName, std::string kind, std::string level,
+                                  std::string shortName, std::string_view kind, std::string level,
                                   UnitRole role) {
     if (Full()) {
         throw std::logic_error("the tree grew beyond the units it reserved");
@@ -100,23 +101,24 @@ SyntheticUnit& SyntheticTree::Add(const SyntheticUnit* parent, std::string name,
         unit.parent = parent->code;
         unit.sortId = sibling;
         unit.region = parent->region;
-        if (kind != "1") {
+        if (kind != kLegalPersonUnit) {
             // An internal unit is shown below the legal-person unit it belongs to.
-            const bool parentCounts = parent->kind == "1" || parent->kind == "2";
-            unit.orgPath = parent->kind == "1" ? "|" + parent->name
-                           : parentCounts      ? parent->orgPath + "|" + parent->name
-                                               : parent->orgPath;
+            const bool parentCounts =
+                parent->kind == kLegalPersonUnit || parent->kind == kInternalDepartment;
+            unit.orgPath = parent->kind == kLegalPersonUnit ? "|" + parent->name
+                           : parentCounts                   ? parent->orgPath + "|" + parent->name
+                                                            : parent->orgPath;
             unit.fullName = parent->fullName + name;
             unit.shortFullName = parent->shortFullName + shortName;
         }
     }
-    if (kind == "1") {
+    if (kind == kLegalPersonUnit) {
         unit.fullName = name;
         unit.shortFullName = shortName;
     }
     unit.name = std::move(name);
     unit.shortName = std::move(shortName);
-    unit.kind = std::move(kind);
+    unit.kind = kind;
     unit.level = std::move(level);
     unit.role = role;
     units_.push_back(std::move(unit));
@@ -145,8 +147,8 @@ SyntheticTree::SyntheticTree(std::uint32_t seed, int unitCount, const SyntheticC
     const std::string provinceName = codes.Caption("GB2260", province);
     const std::string departmentName =
         std::string(subject.name) + std::string(subject.provincialSuffix);
-    SyntheticUnit& root = Add(nullptr, provinceName + departmentName, "省" + departmentName, "1",
-                              "21", UnitRole::kDepartment);
+    SyntheticUnit& root = Add(nullptr, provinceName + departmentName, "省" + departmentName,
+                              kLegalPersonUnit, "21", UnitRole::kDepartment);
     root.region = province;
     root.unitCode = LegalUnitCode(random, province);
     root.staffing = random.Between(60, 120);
@@ -154,13 +156,13 @@ SyntheticTree::SyntheticTree(std::uint32_t seed, int unitCount, const SyntheticC
     const int departments = random.Between(8, static_cast<int>(kDepartmentNames.size()));
     for (int d = 0; d < departments && !Full(); ++d) {
         const std::string name(kDepartmentNames[static_cast<std::size_t>(d)]);
-        Add(&units_.front(), name, name, "2", "31", UnitRole::kDepartmentOffice);
+        Add(&units_.front(), name, name, kInternalDepartment, "31", UnitRole::kDepartmentOffice);
     }
     if (!Full()) {
         AddCityBureaus(random, codes, subject.name, province);
     }
     for (const SyntheticUnit& unit : units_) {
-        if (unit.kind != "3") {
+        if (unit.kind != kOrgGroup) {
             serving_.push_back(&unit);
         }
     }
@@ -171,7 +173,7 @@ SyntheticTree::SyntheticTree(std::uint32_t seed, int unitCount, const SyntheticC
 void SyntheticTree::AddCityBureaus(SyntheticRandom& random, const SyntheticCodes& codes,
                                    std::string_view subject, const std::string& province) {
     const std::size_t groupIndex = units_.size();
-    Add(&units_.front(), "市级" + std::string(subject) + "部门", "市级部门", "3", "",
+    Add(&units_.front(), "市级" + std::string(subject) + "部门", "市级部门", kOrgGroup, "",
         UnitRole::kGroup);
     std::vector<std::string> cities = Cities(codes, province);
     for (const std::string& city : Cities(codes, "")) {
@@ -186,9 +188,9 @@ void SyntheticTree::AddCityBureaus(SyntheticRandom& random, const SyntheticCodes
         }
         const std::string cityName = codes.Caption("GB2260", city);
         const std::string bureauName = std::string(subject) + "局";
-        SyntheticUnit& bureau =
-            Add(&units_[groupIndex], cityName + bureauName,
-                WithoutPlaceSuffix(cityName) + bureauName, "1", "31", UnitRole::kBureau);
+        SyntheticUnit& bureau = Add(&units_[groupIndex], cityName + bureauName,
+                                    WithoutPlaceSuffix(cityName) + bureauName, kLegalPersonUnit,
+                                    "31", UnitRole::kBureau);
         bureau.region = city;
         bureau.unitCode = LegalUnitCode(random, city);
         bureau.staffing = random.Between(20, 60);
@@ -197,13 +199,14 @@ void SyntheticTree::AddCityBureaus(SyntheticRandom& random, const SyntheticCodes
         const int sections = random.Between(3, static_cast<int>(kSectionNames.size()) - 2);
         for (int s = 0; s < sections && !Full(); ++s) {
             const std::string name(kSectionNames[static_cast<std::size_t>(s)]);
-            Add(&units_[bureauIndex], name, name, "2", "41", UnitRole::kSection);
+            Add(&units_[bureauIndex], name, name, kInternalDepartment, "41", UnitRole::kSection);
             if (random.Chance(20)) {
                 const std::size_t sectionIndex = units_.size() - 1;
                 const int subSections = random.Between(1, 2);
                 for (int b = 0; b < subSections && !Full(); ++b) {
                     const std::string sub(kSubSectionNames[static_cast<std::size_t>(b)]);
-                    Add(&units_[sectionIndex], sub, sub, "2", "50", UnitRole::kSubSection);
+                    Add(&units_[sectionIndex], sub, sub, kInternalDepartment, "50",
+                        UnitRole::kSubSection);
                 }
             }
         }
@@ -214,7 +217,7 @@ void SyntheticTree::AddCityBureaus(SyntheticRandom& random, const SyntheticCodes
                 break;
             }
             const std::string name = "业务" + std::to_string(round) + "科";
-            Add(&units_[bureau], name, name, "2", "41", UnitRole::kSection);
+            Add(&units_[bureau], name, name, kInternalDepartment, "41", UnitRole::kSection);
         }
     }
 }
@@ -222,20 +225,20 @@ void SyntheticTree::AddCityBureaus(SyntheticRandom& random, const SyntheticCodes
 void SyntheticTree::WriteTo(TCommonStru& orgSet) const {
     for (const SyntheticUnit& unit : units_) {
         orgSet.Append();
-        const auto set = [&orgSet](const char* field, const std::string& value) {
+        const auto set = [&orgSet](std::string_view field, const std::string& value) {
             orgSet.FieldByName(field).SetValue(value);
         };
-        set("B0111", unit.code);
-        set("B0121", unit.parent);
+        set(kOrgKey, unit.code);
+        set(kOrgParentField, unit.parent);
         set("B0101", unit.name);
         set("B0104", GetPinyinInitials(unit.name));
         set("B0105", unit.shortName);
         set("B0114", unit.unitCode);
         set("B0117", unit.region);
         set("B0127", unit.level);
-        set("B0194", unit.kind);
+        set(kOrgTypeField, unit.kind);
         set("SORTID", std::to_string(unit.sortId));
-        if (unit.kind == "1") {
+        if (unit.kind == kLegalPersonUnit) {
             set("B0124", unit.parent.empty() ? "20" : "40");
             set("B0131", "1003");
             set("B0183", "1");

@@ -26,7 +26,7 @@ struct SyntheticUnit {
     std::string parent; // empty for the root
     std::string name;
     std::string shortName;
-    std::string kind;          // B0194: "1" legal-person unit, "2" internal department, "3" group
+    std::string kind;          // B0194: kLegalPersonUnit, kInternalDepartment or kOrgGroup
     std::string level;         // JGJB
     std::string region;        // GB2260 code of the place
     std::string unitCode;      // B0114 of legal-person units
@@ -53,7 +53,7 @@ public:
 
 private:
     SyntheticUnit& Add(const SyntheticUnit* parent, std::string name, std::string shortName,
-                       std::string kind, std::string level, UnitRole role);
+                       std::string_view kind, std::string level, UnitRole role);
 
     void AddCityBureaus(SyntheticRandom& random, const SyntheticCodes& codes,
                         std::string_view subject, const std::string& province);
