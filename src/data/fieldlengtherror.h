@@ -2,18 +2,19 @@
 // one the operator sees, the field and row tell the form where to put the cursor.
 #pragma once
 
-#include <stdexcept>
+#include "base/osmirerror.h"
+
 #include <string>
 #include <utility>
 
 namespace osmir {
 
-class EFieldLengthError : public std::runtime_error {
+class EFieldLengthError : public EOsmirError {
 public:
     EFieldLengthError(const std::string& message, std::string setCode, std::string fieldName,
                       int row)
-        : std::runtime_error(message), setCode_(std::move(setCode)),
-          fieldName_(std::move(fieldName)), row_(row) {}
+        : EOsmirError(message), setCode_(std::move(setCode)), fieldName_(std::move(fieldName)),
+          row_(row) {}
 
     const std::string& SetCode() const { return setCode_; }
     const std::string& FieldName() const { return fieldName_; }

@@ -2,15 +2,16 @@
 // new codes use the decimal segments 001 to 999 only.
 #pragma once
 
-#include <stdexcept>
+#include "base/osmirerror.h"
+
 #include <string>
 
 namespace osmir {
 
-class EOrgCodesExhausted : public std::runtime_error {
+class EOrgCodesExhausted : public EOsmirError {
 public:
     explicit EOrgCodesExhausted(const std::string& parentCaption)
-        : std::runtime_error("机构“" + parentCaption + "”下新增的下级机构超过999个，无法接收！") {}
+        : EOsmirError("机构“" + parentCaption + "”下新增的下级机构超过999个，无法接收！") {}
 };
 
 } // namespace osmir
