@@ -3,8 +3,7 @@
 
 #include "base/asciicase.h"
 #include "base/passwordhash.h"
-#include "base/textcodec.h"
-#include "data/fieldlengtherror.h"
+#include "data/fieldlengthcheck.h"
 #include "data/orgcode.h"
 #include "data/setinsertstatement.h"
 #include "model/commonstru.h"
@@ -34,30 +33,6 @@ constexpr std::string_view kPersonKey = "A0000";
 constexpr std::string_view kOrgKey = "B0111";
 constexpr std::string_view kOrgTable = "B01";
 constexpr std::string_view kOtherOrganisations = "XXX";
-
-std::string LengthMessage(const TFieldInfo& field, int maxLength) {
-    return field.GetCaption() + "内容过长(应小于等于" + std::to_string(maxLength) + "个字符或" +
-           std::to_string(maxLength / 2) + "个汉字)，请重新输入";
-}
-
-// Field lengths count GBK bytes; bytes (the photo) count as they are.
-std::size_t StoredLength(const TFieldInfo& field, const std::string& value) {
-    return field.GetDataType() == TDataType::atblb ? value.size() : GbkByteLength(value);
-}
-
-void CheckLengths(const TCommonStru& set) {
-    for (int f = 0; f < set.FieldCount(); ++f) {
-        const TFieldInfo& field = set.GetField(f);
-        const int maxLength = field.GetMaxLength();
-        for (int r = 0; r < set.RowCount(); ++r) {
-            const std::string& value = set.GetRow(r).Values[static_cast<std::size_t>(f)].Value;
-            if (maxLength < 0 || StoredLength(field, value) > static_cast<std::size_t>(maxLength)) {
-                throw EFieldLengthError(LengthMessage(field, maxLength), set.SetCode(),
-                                        field.GetFieldName(), r);
-            }
-        }
-    }
-}
 
 const std::string& ValueOf(const TCommonStru& set, const TValueStru& row, std::string_view field) {
     static const std::string empty;
@@ -164,7 +139,7 @@ void TdtmSQL::SaveSet(TCommonStru& set) {
         return;
     }
     const TSetInsertStatement insert(schema_, set);
-    CheckLengths(set);
+    TFieldLengthCheck::CheckRows(set);
     const int rowIndex = set.RowIndex();
     if (set.RowCount() > 0) {
         set.First();
@@ -354,12 +329,15 @@ void TdtmSQL::ImportNewOrgs(const TPsnStru& received) {
             continue;
         }
         const std::string parent = ParentOrgCode(code.newValue);
-        insert.Insert(database_, row, [&](const std::string& field, std::string value) {
-            if (EqualsIgnoringAsciiCase(field, "B0111")) {
-                return code.newValue;
-            }
-            return EqualsIgnoringAsciiCase(field, "B0121") ? parent : value;
-        });
+        const std::vector<std::string> values =
+            insert.Values(row, [&](const std::string& field, std::string value) {
+                if (EqualsIgnoringAsciiCase(field, "B0111")) {
+                    return code.newValue;
+                }
+                return EqualsIgnoringAsciiCase(field, "B0121") ? parent : value;
+            });
+        TFieldLengthCheck::CheckValues(*orgs, r, values);
+        insert.Insert(database_, values);
     }
 }
 
@@ -414,7 +392,9 @@ void TdtmSQL::ImportSetRows(const TCommonStru& set) {
             idCreator_.Translate(kCancelledPersons, ValueOf(set, row, kPersonKey)).result == 2) {
             continue;
         }
-        insert.Insert(database_, row, translate);
+        const std::vector<std::string> values = insert.Values(row, translate);
+        TFieldLengthCheck::CheckValues(set, r, values);
+        insert.Insert(database_, values);
     }
 }
 
