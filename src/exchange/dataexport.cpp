@@ -26,13 +26,14 @@ TExchangeResult TDataExport::ExportReport(TdtmSQL& dataModule, const std::filesy
                                           const TExchangeCallbacks& callbacks) {
     const TOpenCodeTable* orgs = CodeTables().GetTable(TOpenCodeStru::kOrgTableName, "1", false);
     if (orgs == nullptr || orgs->RootNode() == nullptr) {
-        return TExchangeResult::Failure("当前数据库中尚未建立机构,无法上报！");
+        return TExchangeResult::Failure("当前数据库中尚未建立机构,无法上报！",
+                                        "the organisation table has no root organisation");
     }
     try {
         const ImportModeScope importMode;
         WritePackage(dataModule, file, "U", callbacks);
-    } catch (const std::exception&) {
-        return TExchangeResult::Failure("上报文件生成失败！");
+    } catch (const std::exception& error) {
+        return TExchangeResult::Failure("上报文件生成失败！", error);
     }
     return TExchangeResult::Success("上报文件生成成功！");
 }
@@ -41,8 +42,8 @@ TExchangeResult TDataExport::Backup(TdtmSQL& dataModule, const std::filesystem::
                                     const TExchangeCallbacks& callbacks) {
     try {
         WritePackage(dataModule, file, "B", callbacks);
-    } catch (const std::exception&) {
-        return TExchangeResult::Failure("备份文件生成失败！");
+    } catch (const std::exception& error) {
+        return TExchangeResult::Failure("备份文件生成失败！", error);
     }
     return TExchangeResult::Success("备份文件生成成功！");
 }

@@ -23,7 +23,7 @@ public:
 
     // The refusal of an import while the database holds both persons and organisations; none
     // when an import may go on. Checked before a file is chosen, and again by Import.
-    static std::optional<std::string> ImportRefusal(TdtmSQL& dataModule);
+    static std::optional<TExchangeResult> ImportRefusal(TdtmSQL& dataModule);
     static const TQuestion& ImportQuestion();
     // Replaces every organisation and person by the package's organisations and marks the
     // structure as received. Clearing and insertion are one transaction.

@@ -152,6 +152,7 @@ TOrgTreeMatch::TSummary TOrgTreeMatch::EnterMaps(TNewIdCreator& ids) {
             }
         } else if (node.MatchedNode() != nullptr) {
             summary.HasUnmergeable = true;
+            summary.Unmergeable.push_back(&node);
             node.SetMatchInfo(kUnmergeableInfo);
         }
     }

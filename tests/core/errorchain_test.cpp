@@ -7,6 +7,7 @@
 #include "data/fieldlengtherror.h"
 #include "data/schemamismatcherror.h"
 #include "exchange/orgcodesexhaustederror.h"
+#include "exchange/packagerowerror.h"
 #include "model/infoseterror.h"
 #include "sqlite/sqliteexception.h"
 #include "stream/compresserror.h"
@@ -28,6 +29,7 @@ static_assert(std::is_base_of_v<EOsmirError, EInfoSetError>);
 static_assert(std::is_base_of_v<EOsmirError, EFieldLengthError>);
 static_assert(std::is_base_of_v<EOsmirError, ESchemaMismatchError>);
 static_assert(std::is_base_of_v<EOsmirError, EOrgCodesExhausted>);
+static_assert(std::is_base_of_v<EOsmirError, EPackageRowError>);
 
 // Catches what `fail` throws and describes it.
 template <typename Fail> std::string Described(Fail fail) {

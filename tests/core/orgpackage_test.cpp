@@ -85,17 +85,22 @@ TEST_F(OrgPackage, OtherKindsFailuresAndNoLeaveTheDatabaseAsItWas) {
         std::filesystem::path file;
         const char* message;
         TExchangeStatus status;
+        std::string cause;
     };
     const auto valid = WritePackage("o.vqun", "N", kOrgs);
+    const std::string needed = "; an organisation package (\"N\") is needed";
     const std::vector<Case> cases = {
         {"report", WritePackage("u.vqun", "U", kOrgs), "上报文件，不允许接收！",
-         TExchangeStatus::Failed},
+         TExchangeStatus::Failed, "the package has the file type \"U\", a report package" + needed},
         {"backup", WritePackage("b.vqun", "B", kOrgs), "备份文件，不允许接收！",
-         TExchangeStatus::Failed},
+         TExchangeStatus::Failed, "the package has the file type \"B\", a backup package" + needed},
         {"unknown", WritePackage("x.vqun", "X", kOrgs), "未知类型文件无法接收！",
-         TExchangeStatus::Failed},
-        {"missing", dir / "missing.vqun", "文件类型有问题，无法接收！", TExchangeStatus::Failed},
-        {"no", valid, "", TExchangeStatus::Cancelled},
+         TExchangeStatus::Failed,
+         "the package has the file type \"X\", a package of no known kind" + needed},
+        {"missing", dir / "missing.vqun", "文件类型有问题，无法接收！", TExchangeStatus::Failed,
+         "the package \"" + (dir / "missing.vqun").string() + "\" cannot be read\ncaused by: " +
+             "无法打开文件 \"" + (dir / "missing.vqun").string() + "\": No such file or directory"},
+        {"no", valid, "", TExchangeStatus::Cancelled, ""},
     };
     const std::string before = Dump();
     answers.yes = false;
@@ -104,6 +109,7 @@ TEST_F(OrgPackage, OtherKindsFailuresAndNoLeaveTheDatabaseAsItWas) {
         const TExchangeResult result = Import(c.file);
         EXPECT_EQ(result.Status, c.status);
         EXPECT_EQ(result.Message, c.message);
+        EXPECT_EQ(result.Cause, c.cause);
         EXPECT_EQ(Dump(), before);
         EXPECT_FALSE(ImportMode());
     }
@@ -112,7 +118,9 @@ TEST_F(OrgPackage, OtherKindsFailuresAndNoLeaveTheDatabaseAsItWas) {
     answers.yes = true;
     Database().Execute("create trigger refuse_orgs before insert on B01 "
                        "begin select raise(abort, 'no organisations'); end");
-    EXPECT_EQ(Import(valid).Message, "文件类型有问题，无法接收！");
+    const TExchangeResult refused = Import(valid);
+    EXPECT_EQ(refused.Message, "文件类型有问题，无法接收！");
+    EXPECT_NE(refused.Cause.find("no organisations"), std::string::npos) << refused.Cause;
     EXPECT_EQ(Dump(), before);
 }
 
