@@ -1,6 +1,7 @@
 // Start-up steps of the desktop program that come before its main window.
 #include "app/startup.h"
 
+#include "base/errorchain.h"
 #include "base/ui/prompter.h"
 #include "data/datamodulestart.h"
 
@@ -13,7 +14,11 @@ bool StartProgram(const AppPaths& paths) {
         StartProgramModel(paths);
         return true;
     } catch (const std::exception& error) {
-        ui::Prompter::Error(nullptr, QString::fromStdString(error.what()));
+        // The failure's own words, as the database's open error has them, and its whole chain
+        // of causes as the details.
+        ui::Prompter::Error(nullptr, QString::fromStdString(error.what()),
+                            ui::Prompter::kNoticeCaption,
+                            QString::fromStdString(DescribeError(error)));
         return false;
     }
 }

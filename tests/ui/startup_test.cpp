@@ -46,6 +46,8 @@ private slots:
         QCOMPARE(shown.kind, PromptRecord::Kind::Error);
         QCOMPARE(shown.caption, QStringLiteral("提示"));
         QVERIFY(shown.text.startsWith(QStringLiteral("Failed to open database \"")));
+        // The cause goes into the details: here the open error has no deeper cause of its own.
+        QCOMPARE(shown.details, shown.text);
     }
 
     void refusesAMissingDatabaseWithoutCreatingOne() {
@@ -64,6 +66,7 @@ private slots:
         QVERIFY(!osmir::app::StartProgram(folder.Paths()));
         QCOMPARE(Prompter::Asked().size(), std::size_t{1});
         QCOMPARE(Prompter::Asked().front().kind, PromptRecord::Kind::Error);
+        QVERIFY(Prompter::Asked().front().details.startsWith(QStringLiteral("XML error: ")));
     }
 
     void showsTheReadErrorWhenTheCodeTableFileCannotBeRead() {
