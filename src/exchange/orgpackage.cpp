@@ -40,10 +40,13 @@ std::string Counted(std::int64_t count, std::string_view noun) {
 
 } // namespace
 
+// The header is filled as the organisation editor fills it when it opens, so that the package
+// names its sender whichever way it was written.
 TExchangeResult TOrgPackage::Export(TdtmSQL& dataModule, const std::filesystem::path& file) {
     try {
         TPsnStru& document = CurrentPsnStru();
         TPackageContent::EmptyDataSection(document);
+        dataModule.ReadHeaderInfo();
         if (TCommonStru* orgs = document.OrgSet()) {
             dataModule.LoadOrgSet("");
             orgs->StoreRows("");

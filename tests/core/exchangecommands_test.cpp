@@ -131,6 +131,17 @@ TEST_F(ExchangeCommands, InitAndOrganisationPackages) {
     EXPECT_EQ(Run("export").exitCode, 2);
 }
 
+TEST_F(ExchangeCommands, AnOrganisationPackageNamesItsSender) {
+    Database().Execute("update user_log set LINKTEL = '010-12345678'");
+    const auto file = dir / "o.vqun";
+    ASSERT_EQ(Run("org-export " + Quoted(file)).exitCode, 0);
+    const auto info = Run("pkg-info " + Quoted(file));
+    EXPECT_TRUE(Contains(info.output, "a:type: N\na:linkpsn: 0\na:linktel: 010-12345678\n"
+                                      "a:b0111: 001.001\na:orgname: 省局\na:orgid: R1\n"
+                                      "a:b0194: 1\n"))
+        << info.output;
+}
+
 // A package refused for one value too long: the fixed message, and on the next line of standard
 // error the person (name and key), the field and the set, then the rule's own words.
 TEST_F(ExchangeCommands, ARefusedValueIsNamedOnTheLineAfterTheMessage) {

@@ -5,6 +5,7 @@
 #include "exchangefixture.h"
 #include "model/currentpsnstru.h"
 #include "model/opencodestru.h"
+#include "model/psnstru.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,28 @@ TEST_F(OrgPackage, ExportAndImportGiveBackTheOrganisationsAndMarkTheStructure) {
     EXPECT_EQ(WorkingPsnStru().GetLinkPsn(), "1");
     EXPECT_EQ(CodeTables().GetTable("B01", "1", false)->NodeCount(), 3u);
     EXPECT_FALSE(ImportMode());
+}
+
+// The header names the sender as the organisation editor fills it when it opens: the first
+// organisation and the link fields of the login table, whatever the document held before.
+TEST_F(OrgPackage, ExportWritesTheSendersHeaderReadFromTheDatabase) {
+    AddOrgs(kOrgs);
+    Database().Execute("update user_log set LINKPERSON = '1', LINKTEL = '010-12345678'");
+    TPsnStru& working = WorkingPsnStru();
+    working.SetB0111("009");
+    working.SetOrgName("旧局");
+    working.SetLinkTel("0");
+    ASSERT_TRUE(TOrgPackage::Export(Module(), dir / "o.vqun").Succeeded());
+
+    TPsnStru package;
+    package.LoadFromFile(dir / "o.vqun", true);
+    EXPECT_EQ(package.GetFileType(), "N");
+    EXPECT_EQ(package.GetB0111(), "001.001");
+    EXPECT_EQ(package.GetOrgName(), "省局");
+    EXPECT_EQ(package.GetOrgId(), "R1");
+    EXPECT_EQ(package.GetB0194(), "1");
+    EXPECT_EQ(package.GetLinkPsn(), "1");
+    EXPECT_EQ(package.GetLinkTel(), "010-12345678");
 }
 
 TEST_F(OrgPackage, OtherKindsFailuresAndNoLeaveTheDatabaseAsItWas) {
