@@ -58,7 +58,7 @@ TExchangeCallbacks YesToEverything() {
 
 void Require(const TExchangeResult& result) {
     if (!result.Succeeded()) {
-        throw std::runtime_error("failed: " + result.Message);
+        throw std::runtime_error("failed: " + result.Message + "\n" + result.Cause);
     }
 }
 

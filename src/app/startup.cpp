@@ -1,6 +1,7 @@
 // Start-up steps of the desktop program that come before its main window.
 #include "app/startup.h"
 
+#include "base/errorchain.h"
 #include "base/ui/prompter.h"
 #include "data/programmodel.h"
 
@@ -12,7 +13,11 @@ std::unique_ptr<TProgramModel> StartProgram(const AppPaths& paths) {
     try {
         return StartProgramModel(paths);
     } catch (const std::exception& error) {
-        ui::Prompter::Error(nullptr, QString::fromStdString(error.what()));
+        // The failure's own words, as the database's open error has them, and its whole chain
+        // of causes as the details.
+        ui::Prompter::Error(nullptr, QString::fromStdString(error.what()),
+                            ui::Prompter::kNoticeCaption,
+                            QString::fromStdString(DescribeError(error)));
         return nullptr;
     }
 }

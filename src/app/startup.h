@@ -13,7 +13,7 @@ namespace osmir::app {
 
 // The model of the program folder (package documents, code tables, the data module on
 // Db/osmir.db), for the program to keep while it runs; when a step fails, tells the user why
-// and returns none.
+// (the failure's text, its chain of causes as the details) and returns none.
 std::unique_ptr<TProgramModel> StartProgram(const AppPaths& paths);
 
 } // namespace osmir::app

@@ -1,17 +1,18 @@
 // Opening, reading and writing whole files, with failures that name the file.
 #pragma once
 
+#include "base/osmirerror.h"
+
 #include <filesystem>
 #include <fstream>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace osmir {
 
-class EFileError : public std::runtime_error {
+class EFileError : public EOsmirError {
 public:
-    using std::runtime_error::runtime_error;
+    using EOsmirError::EOsmirError;
 };
 
 // Binary streams; throw EFileError when the file cannot be opened or created.

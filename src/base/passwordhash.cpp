@@ -1,9 +1,9 @@
 // The stored form of the login password: a salted argon2id hash.
 #include "base/passwordhash.h"
 
-#include <sodium.h>
+#include "base/osmirerror.h"
 
-#include <stdexcept>
+#include <sodium.h>
 
 namespace osmir {
 
@@ -11,7 +11,7 @@ namespace {
 void InitialiseSodium() {
     static const bool initialised = sodium_init() >= 0;
     if (!initialised) {
-        throw std::runtime_error("the password hashing library cannot start");
+        throw EOsmirError("the password hashing library cannot start");
     }
 }
 
@@ -24,7 +24,7 @@ std::string HashPassword(std::string_view password) {
     if (crypto_pwhash_str(hash, password.data(), password.size(),
                           crypto_pwhash_OPSLIMIT_INTERACTIVE,
                           crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0) {
-        throw std::runtime_error("the password cannot be hashed: out of memory");
+        throw EOsmirError("the password cannot be hashed: out of memory");
     }
     return hash;
 }

@@ -2,17 +2,18 @@
 // GBK byte length that field lengths are measured in.
 #pragma once
 
+#include "base/osmirerror.h"
+
 #include <cstddef>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace osmir {
 
 // A text that cannot be converted: invalid input bytes, or a character the target cannot hold.
-class ETextConversionError : public std::runtime_error {
+class ETextConversionError : public EOsmirError {
 public:
-    using std::runtime_error::runtime_error;
+    using EOsmirError::EOsmirError;
 };
 
 // Length in bytes of the text's GBK form: one for an ASCII character, two for any other

@@ -61,6 +61,9 @@ int ExchangeConsole::Finish(const TExchangeResult& result) {
     if (!result.Message.empty()) {
         context_.err << result.Message << '\n';
     }
+    if (result.Status == TExchangeStatus::Failed && !result.Cause.empty()) {
+        context_.err << result.Cause << '\n';
+    }
     if (refused_ && !result.Succeeded()) {
         if (!refusedText_.empty()) {
             context_.err << refusedText_ << '\n';
@@ -68,10 +71,6 @@ int ExchangeConsole::Finish(const TExchangeResult& result) {
         context_.err << "not confirmed: run again with --yes to answer Yes\n";
     }
     return result.Succeeded() ? 0 : 1;
-}
-
-int ExchangeConsole::Refuse(const std::string& message) {
-    return Finish(TExchangeResult::Failure(message));
 }
 
 } // namespace osmir::cli

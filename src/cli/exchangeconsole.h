@@ -1,8 +1,8 @@
 // The command line's side of an exchange operation: a question is answered Yes with --yes and
 // refused otherwise, its text printed; the organisation comparison is printed as the package
 // tree with the state of each node and the explanation; progress goes to standard error when
-// that is a terminal; the operation's message goes to standard error, and the exit status is 0
-// only on success.
+// that is a terminal; the operation's message goes to standard error, the cause of a failure on
+// the line after it, and the exit status is 0 only on success.
 #pragma once
 
 #include "cli/command.h"
@@ -23,8 +23,6 @@ public:
 
     // Reports how the operation ended; the exit status.
     int Finish(const TExchangeResult& result);
-    // Reports a refusal before the operation ran; the exit status.
-    int Refuse(const std::string& message);
 
 private:
     // Yes with --yes; otherwise No, and the first refused text is kept to be printed.

@@ -1,5 +1,6 @@
 // osmirctl: the command-line tool over the program's core.
 #include "base/apppaths.h"
+#include "base/errorchain.h"
 #include "cli/command.h"
 
 #include <exception>
@@ -67,7 +68,7 @@ int main(int argc, char* argv[]) {
                   << "usage: osmirctl " << name << ' ' << command->usage << '\n';
         return 2;
     } catch (const std::exception& error) {
-        std::cerr << error.what() << '\n';
+        std::cerr << osmir::DescribeError(error) << '\n';
         return 1;
     }
 }

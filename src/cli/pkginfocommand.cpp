@@ -1,8 +1,11 @@
 // osmirctl pkg-info: the header attributes of a package and the number of rows of each set.
+#include "base/errorchain.h"
 #include "cli/arguments.h"
 #include "cli/command.h"
+#include "model/infoseterror.h"
 #include "model/psnstru.h"
 
+#include <exception>
 #include <ostream>
 
 namespace osmir::cli {
@@ -19,7 +22,12 @@ int PrintPackageInfo(CommandContext& context) {
         arguments.TakeFlag("--plain") ? PackageForm::Plain : PackageForm::Compressed;
     const std::string fileName = arguments.Positionals(1, 1).front();
     TPsnStru package;
-    package.LoadFromFile(fileName, form);
+    try {
+        package.LoadFromFile(fileName, form);
+    } catch (const std::exception&) {
+        std::throw_with_nested(
+            EInfoSetError("the package " + DiagnosticQuote(fileName) + " cannot be read"));
+    }
     std::ostream& out = context.out;
     out << "a:type: " << package.GetFileType() << '\n'
         << "a:linkpsn: " << package.GetLinkPsn() << '\n'

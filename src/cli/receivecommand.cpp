@@ -3,6 +3,8 @@
 #include "data/dtmsql.h"
 #include "exchange/datareceive.h"
 
+#include <utility>
+
 namespace osmir::cli {
 namespace {
 
@@ -12,10 +14,10 @@ int Run(CommandContext& context) {
     return RunExchange(context, arguments, {.takesFile = true, .asks = true},
                        [overwrite](const std::string& file, ExchangeConsole& console) {
                            if (auto refusal = TDataReceive::CheckChosenFile(file)) {
-                               return TExchangeResult::Failure(*refusal);
+                               return std::move(*refusal);
                            }
                            if (auto refusal = TDataReceive::CheckPath(file)) {
-                               return TExchangeResult::Failure(*refusal);
+                               return std::move(*refusal);
                            }
                            return TDataReceive::ReceivePackage(dtmSQL(), file, overwrite,
                                                                console.Callbacks());

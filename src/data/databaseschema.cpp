@@ -1,6 +1,7 @@
 // The delivered database, made from the field definitions.
 #include "data/databaseschema.h"
 
+#include "base/osmirerror.h"
 #include "base/passwordhash.h"
 #include "model/commonstru.h"
 #include "model/psnstru.h"
@@ -124,11 +125,11 @@ std::string CreateTableStatement(const TCommonStru& set) {
 void CreateDatabaseFromSchema(const std::filesystem::path& databaseFile, const TPsnStru& schema,
                               std::string_view adminPassword) {
     if (std::filesystem::exists(databaseFile)) {
-        throw std::runtime_error("数据库文件已存在: \"" + databaseFile.string() + "\"");
+        throw EOsmirError("数据库文件已存在: \"" + databaseFile.string() + "\"");
     }
     const auto sets = AllSets(schema);
     if (sets.empty()) {
-        throw std::runtime_error("字段定义中没有信息集，无法建立数据库");
+        throw EOsmirError("字段定义中没有信息集，无法建立数据库");
     }
     // Built under a temporary name and renamed at the end, so that a failure leaves no
     // half-made database where the program would open it.

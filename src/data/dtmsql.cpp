@@ -4,8 +4,7 @@
 #include "base/asciicase.h"
 #include "base/passwordhash.h"
 #include "base/processwide.h"
-#include "base/textcodec.h"
-#include "data/fieldlengtherror.h"
+#include "data/fieldlengthcheck.h"
 #include "data/orgcode.h"
 #include "data/setinsertstatement.h"
 #include "model/commonstru.h"
@@ -33,30 +32,6 @@ constexpr std::array<std::string_view, 14> kIdMaps = {
     kTrainingKey,   kRewardKey,   "A4100",           "A5300",           kFamilyMemberKey,
     kAssessmentKey, kNewOrgCodes, kPostOrgCodes,     kCancelledPersons,
 };
-
-std::string LengthMessage(const TFieldInfo& field, int maxLength) {
-    return field.GetCaption() + "内容过长(应小于等于" + std::to_string(maxLength) + "个字符或" +
-           std::to_string(maxLength / 2) + "个汉字)，请重新输入";
-}
-
-// Field lengths count GBK bytes; bytes (the photo) count as they are.
-std::size_t StoredLength(const TFieldInfo& field, const std::string& value) {
-    return field.GetDataType() == TDataType::atblb ? value.size() : GbkByteLength(value);
-}
-
-void CheckLengths(const TCommonStru& set) {
-    for (int f = 0; f < set.FieldCount(); ++f) {
-        const TFieldInfo& field = set.GetField(f);
-        const int maxLength = field.GetMaxLength();
-        for (int r = 0; r < set.RowCount(); ++r) {
-            const std::string& value = set.GetRow(r).Values[static_cast<std::size_t>(f)].Value;
-            if (maxLength < 0 || StoredLength(field, value) > static_cast<std::size_t>(maxLength)) {
-                throw EFieldLengthError(LengthMessage(field, maxLength), set.SetCode(),
-                                        field.GetFieldName(), r);
-            }
-        }
-    }
-}
 
 const std::string& ValueOf(const TCommonStru& set, const TValueStru& row, std::string_view field) {
     static const std::string empty;
@@ -158,7 +133,7 @@ void TdtmSQL::SaveSet(TCommonStru& set) {
         return;
     }
     const TSetInsertStatement insert(schema_, set);
-    CheckLengths(set);
+    TFieldLengthCheck::CheckRows(set);
     const int rowIndex = set.RowIndex();
     if (set.RowCount() > 0) {
         set.First();
@@ -348,12 +323,15 @@ void TdtmSQL::ImportNewOrgs(const TPsnStru& received) {
             continue;
         }
         const std::string parent = ParentOrgCode(code.newValue);
-        insert.Insert(database_, row, [&](const std::string& field, std::string value) {
-            if (EqualsIgnoringAsciiCase(field, kOrgKey)) {
-                return code.newValue;
-            }
-            return EqualsIgnoringAsciiCase(field, kOrgParentField) ? parent : value;
-        });
+        const std::vector<std::string> values =
+            insert.Values(row, [&](const std::string& field, std::string value) {
+                if (EqualsIgnoringAsciiCase(field, kOrgKey)) {
+                    return code.newValue;
+                }
+                return EqualsIgnoringAsciiCase(field, kOrgParentField) ? parent : value;
+            });
+        TFieldLengthCheck::CheckValues(*orgs, r, values);
+        insert.Insert(database_, values);
     }
 }
 
@@ -407,7 +385,9 @@ void TdtmSQL::ImportSetRows(const TCommonStru& set) {
             idCreator_.Translate(kCancelledPersons, ValueOf(set, row, kPersonKey)).result == 2) {
             continue;
         }
-        insert.Insert(database_, row, translate);
+        const std::vector<std::string> values = insert.Values(row, translate);
+        TFieldLengthCheck::CheckValues(set, r, values);
+        insert.Insert(database_, values);
     }
 }
 

@@ -86,7 +86,9 @@ public:
 
     // Insert the received document's organisations that were given new codes, and its persons
     // under fresh identifiers (replacing or skipping local persons of the same name and identity
-    // card number). Run inside the receive transaction.
+    // card number). Run inside the receive transaction. Each row's values are checked as they
+    // are stored: a value too long for its field throws EFieldLengthError, naming the row of the
+    // received set, and the caller's rollback undoes the rows inserted before it.
     void ImportNewOrgs(const TPsnStru& received);
     void ImportPersons(const TPsnStru& received, DuplicatePersons duplicates);
     // The two halves of ImportPersons, for a caller that reads and inserts the received sets

@@ -1,14 +1,14 @@
-// A program folder the program cannot run on: a file missing, unreadable, or disagreeing with
-// the others. The message names the file and what is wrong with it.
+// A program folder the program cannot run on: a file missing, or disagreeing with the others.
+// The message names the file and what is wrong with it.
 #pragma once
 
-#include <stdexcept>
+#include "base/osmirerror.h"
 
 namespace osmir {
 
-class EProgramFolderError : public std::runtime_error {
+class EProgramFolderError : public EOsmirError {
 public:
-    using std::runtime_error::runtime_error;
+    using EOsmirError::EOsmirError;
 };
 
 } // namespace osmir

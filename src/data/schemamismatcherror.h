@@ -2,13 +2,13 @@
 // so that no name that came with a received package ever reaches the SQL text.
 #pragma once
 
-#include <stdexcept>
+#include "base/osmirerror.h"
 
 namespace osmir {
 
-class ESchemaMismatchError : public std::runtime_error {
+class ESchemaMismatchError : public EOsmirError {
 public:
-    using std::runtime_error::runtime_error;
+    using EOsmirError::EOsmirError;
 };
 
 } // namespace osmir

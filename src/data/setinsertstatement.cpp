@@ -24,21 +24,34 @@ TSetInsertStatement::TSetInsertStatement(const TDeclaredSchema& schema, const TC
     sql_ = " INSERT INTO " + declared.Code() + "(" + names + ") values (" + params + ")";
 }
 
-void TSetInsertStatement::Insert(TSQLiteDatabase& database, const TValueStru& row,
-                                 const TValueMap& map) const {
-    database.ClearParams();
+std::vector<std::string> TSetInsertStatement::Values(const TValueStru& row,
+                                                     const TValueMap& map) const {
+    std::vector<std::string> values;
+    values.reserve(columns_.size());
     for (const Column& column : columns_) {
         std::string value = row.Values.at(column.valueIndex).Value;
-        if (map) {
-            value = map(column.fieldName, std::move(value));
-        }
+        values.push_back(map ? map(column.fieldName, std::move(value)) : std::move(value));
+    }
+    return values;
+}
+
+void TSetInsertStatement::Insert(TSQLiteDatabase& database,
+                                 const std::vector<std::string>& values) const {
+    database.ClearParams();
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        const Column& column = columns_[i];
         if (column.raw) {
-            database.SetRawParam(column.paramName, value);
+            database.SetRawParam(column.paramName, values.at(i));
         } else {
-            database.SetTextParam(column.paramName, value);
+            database.SetTextParam(column.paramName, values.at(i));
         }
     }
     database.Execute(sql_);
+}
+
+void TSetInsertStatement::Insert(TSQLiteDatabase& database, const TValueStru& row,
+                                 const TValueMap& map) const {
+    Insert(database, Values(row, map));
 }
 
 } // namespace osmir

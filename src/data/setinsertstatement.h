@@ -24,8 +24,13 @@ public:
 
     const std::string& Sql() const { return sql_; }
 
-    // Inserts the row's current values; the photo column goes in as raw bytes, every other
-    // value as text.
+    // The values the row is stored with, in the set's field order: its current values, each
+    // passed through `map` when one is given.
+    std::vector<std::string> Values(const TValueStru& row, const TValueMap& map = nullptr) const;
+    // Inserts a row of values in the set's field order; the photo column goes in as raw bytes,
+    // every other value as text.
+    void Insert(TSQLiteDatabase& database, const std::vector<std::string>& values) const;
+    // Inserts the row's values, passed through `map` when one is given.
     void Insert(TSQLiteDatabase& database, const TValueStru& row,
                 const TValueMap& map = nullptr) const;
 

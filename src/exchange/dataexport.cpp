@@ -8,6 +8,8 @@
 #include "model/currentpsnstru.h"
 #include "model/importmodescope.h"
 #include "model/opencodestru.h"
+#include "model/packagetypes.h"
+#include "model/setcodes.h"
 
 #include <exception>
 #include <vector>
@@ -25,15 +27,16 @@ constexpr double kSaveShare = 0.85;
 TExchangeResult TDataExport::ExportReport(TdtmSQL& dataModule, const std::filesystem::path& file,
                                           const TExchangeCallbacks& callbacks) {
     const TOpenCodeTable* orgs =
-        CodeTables().GetTable(TOpenCodeStru::kOrgTableName, "1", TableReload::Keep);
+        CodeTables().GetOrgTable(OrgTableMode::Organisations, TableReload::Keep);
     if (orgs == nullptr || orgs->RootNode() == nullptr) {
-        return TExchangeResult::Failure("当前数据库中尚未建立机构,无法上报！");
+        return TExchangeResult::Failure("当前数据库中尚未建立机构,无法上报！",
+                                        "the organisation table has no root organisation");
     }
     try {
         const ImportModeScope importMode;
-        WritePackage(dataModule, file, "U", callbacks);
-    } catch (const std::exception&) {
-        return TExchangeResult::Failure("上报文件生成失败！");
+        WritePackage(dataModule, file, kReportPackage.type, callbacks);
+    } catch (const std::exception& error) {
+        return TExchangeResult::Failure("上报文件生成失败！", error);
     }
     return TExchangeResult::Success("上报文件生成成功！");
 }
@@ -41,9 +44,9 @@ TExchangeResult TDataExport::ExportReport(TdtmSQL& dataModule, const std::filesy
 TExchangeResult TDataExport::Backup(TdtmSQL& dataModule, const std::filesystem::path& file,
                                     const TExchangeCallbacks& callbacks) {
     try {
-        WritePackage(dataModule, file, "B", callbacks);
-    } catch (const std::exception&) {
-        return TExchangeResult::Failure("备份文件生成失败！");
+        WritePackage(dataModule, file, kBackupPackage.type, callbacks);
+    } catch (const std::exception& error) {
+        return TExchangeResult::Failure("备份文件生成失败！", error);
     }
     return TExchangeResult::Success("备份文件生成成功！");
 }
@@ -60,14 +63,14 @@ void TDataExport::WritePackage(TdtmSQL& dataModule, const std::filesystem::path&
     dataModule.ReadHeaderInfo();
 
     std::vector<TCommonStru*> sets;
-    TCommonStru* base = document.FindSet("A01");
+    TCommonStru* base = document.FindSet(kBaseRecordSet);
     if (base != nullptr) {
         sets.push_back(base);
     } else {
         progress.SetTotal(0);
     }
     for (int i = 0; i < document.SetCount(); ++i) {
-        if (TCommonStru& set = document.GetSet(i); set.SetCode() != "A01") {
+        if (TCommonStru& set = document.GetSet(i); set.SetCode() != kBaseRecordSet) {
             sets.push_back(&set);
         }
     }

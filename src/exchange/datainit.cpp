@@ -2,9 +2,8 @@
 #include "exchange/datainit.h"
 
 #include "data/dtmsql.h"
-#include "exchange/orgtablesrefresh.h"
-
-#include <exception>
+#include "exchange/databasereplacement.h"
+#include "exchange/orgchangeframe.h"
 
 namespace osmir {
 
@@ -20,20 +19,21 @@ const TQuestion& TDataInit::ConfirmQuestion() {
 }
 
 TExchangeResult TDataInit::Initialise(TdtmSQL& dataModule, const TExchangeCallbacks& callbacks) {
-    if (!callbacks.Confirm(AdviceQuestion()) || !callbacks.Confirm(ConfirmQuestion())) {
-        return TExchangeResult::Cancel();
-    }
-    const TExchangeResult failed = TExchangeResult::Failure("系统初始化失败！");
-    try {
-        if (!dataModule.ClearAllData()) {
-            return failed;
+    // No package is read: the working document stays in force, and its header is read again only
+    // once the data are gone.
+    static constexpr TOrgChangeFrame kFrame{
+        .ImportDocument = false,
+        .RebuildModes = {OrgTableMode::MainTree, OrgTableMode::Organisations, OrgTableMode::Picker},
+        .RebuildInImportDocument = false,
+        .HeaderAfterEveryEnd = false,
+        .FailureMessage = "系统初始化失败！"};
+    return kFrame.Run(dataModule, [&] {
+        if (!callbacks.Confirm(AdviceQuestion()) || !callbacks.Confirm(ConfirmQuestion())) {
+            return TExchangeResult::Cancel();
         }
-        RebuildOrgTables({"2", "1", "3"});
-        dataModule.ReadHeaderInfo();
-    } catch (const std::exception&) {
-        return failed;
-    }
-    return TExchangeResult::Success("系统初始化成功！");
+        TDatabaseReplacement(dataModule).Commit();
+        return TExchangeResult::Success("系统初始化成功！");
+    });
 }
 
 } // namespace osmir

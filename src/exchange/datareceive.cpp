@@ -1,19 +1,25 @@
 // The receive.
 #include "exchange/datareceive.h"
 
+#include "base/errorchain.h"
 #include "data/dtmsql.h"
 #include "exchange/exchangeprogress.h"
+#include "exchange/orgchangeframe.h"
 #include "exchange/orgcodesexhaustederror.h"
-#include "exchange/orgtablesrefresh.h"
 #include "exchange/orgtreematch.h"
+#include "exchange/packagekind.h"
+#include "exchange/packagerowcontext.h"
 #include "exchange/personsrelease.h"
 #include "exchange/receivedpackage.h"
-#include "model/importmodescope.h"
+#include "model/nodeinfos.h"
 #include "model/opencodestru.h"
+#include "model/packagetypes.h"
 #include "model/psnstru.h"
+#include "model/setcodes.h"
 #include "sqlite/transactionscope.h"
 
-#include <exception>
+#include <string>
+#include <system_error>
 
 namespace osmir {
 
@@ -23,19 +29,47 @@ namespace {
 constexpr double kLoadShare = 0.3;
 constexpr double kInsertShare = 0.7;
 
+std::string UnitText(const TNodeInfos* root) {
+    if (root == nullptr) {
+        return "none";
+    }
+    return DiagnosticQuote(root->GetCaption()) + " (unit code " +
+           DiagnosticQuote(root->GetSearchCode()) + ", type " +
+           DiagnosticQuote(root->GetAttr("B0194")) + ")";
+}
+
+std::string RootMismatch(const TOpenCode& packageTree, const TOpenCode& databaseTree) {
+    return "the package's root organisation is " + UnitText(packageTree.RootNode()) +
+           ", the database's " + UnitText(databaseTree.RootNode());
+}
+
+std::string Unmergeable(const TOrgTreeMatch::TSummary& summary) {
+    std::string text = "organisations of the package have the name of one in the database but "
+                       "another unit code or type:";
+    for (const TNodeInfos* node : summary.Unmergeable) {
+        text +=
+            " " + DiagnosticQuote(node->GetCaption()) + " (" + std::string(node->GetCode()) + ")";
+    }
+    return text;
+}
+
 } // namespace
 
-std::optional<std::string> TDataReceive::CheckChosenFile(const std::filesystem::path& file) {
-    if (file.extension().string() != ".vqup") {
-        return "所选文件类型不正确！";
+std::optional<TExchangeResult> TDataReceive::CheckChosenFile(const std::filesystem::path& file) {
+    const std::string extension = file.extension().string();
+    if (extension != kReportPackage.extension) {
+        return TExchangeResult::Failure("所选文件类型不正确！", "the file's extension is " +
+                                                                    DiagnosticQuote(extension) +
+                                                                    ", not exactly \".vqup\"");
     }
     return std::nullopt;
 }
 
-std::optional<std::string> TDataReceive::CheckPath(const std::filesystem::path& file) {
+std::optional<TExchangeResult> TDataReceive::CheckPath(const std::filesystem::path& file) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) {
-        return "文件路径不正确，请重新选择!";
+        return TExchangeResult::Failure("文件路径不正确，请重新选择!",
+                                        "there is no file " + DiagnosticQuote(file.string()));
     }
     return std::nullopt;
 }
@@ -46,86 +80,91 @@ TQuestion TDataReceive::ReceiveQuestion(int persons) {
 
 TExchangeResult TDataReceive::ReceivePackage(TdtmSQL& dataModule, const std::filesystem::path& file,
                                              bool overwrite, const TExchangeCallbacks& callbacks) {
-    TExchangeResult result = TExchangeResult::Failure({});
-    {
-        const ImportModeScope importMode;
-        result = ReadAndMerge(dataModule, file, overwrite, callbacks);
-        if (result.Succeeded()) {
-            RebuildOrgTables({"1", "2", "3"});
+    // The whole receive, the rebuild included, works in the import document; the header is read
+    // again however it ended.
+    static constexpr TOrgChangeFrame kFrame{
+        .ImportDocument = true,
+        .RebuildModes = {OrgTableMode::Organisations, OrgTableMode::MainTree, OrgTableMode::Picker},
+        .RebuildInImportDocument = true,
+        .HeaderAfterEveryEnd = true,
+        .FailureMessage = "文件类型有问题，无法接收！"};
+    return kFrame.Run(dataModule, [&] {
+        try {
+            return ReadAndMerge(dataModule, file, overwrite, callbacks);
+        } catch (const EOrgCodesExhausted& error) {
+            return TExchangeResult::Failure(error.what(),
+                                            "more than 999 new organisations would go below " +
+                                                DiagnosticQuote(error.ParentCaption()));
         }
-    }
-    dataModule.ReadHeaderInfo();
-    return result;
+    });
 }
 
 TExchangeResult TDataReceive::ReadAndMerge(TdtmSQL& dataModule, const std::filesystem::path& file,
                                            bool overwrite, const TExchangeCallbacks& callbacks) {
     TExchangeProgress progress(callbacks.Progress);
-    try {
-        progress.BeginStage(kLoadShare);
-        TPsnStru& package = TReceivedPackage::Load(file, progress.FileProgress());
-        const TPersonsRelease release(package);
-        if (package.GetFileType() != "U") {
-            return TExchangeResult::Failure("当前数据包格式不对，请选择正确的数据包（*.vqup）！");
+    progress.BeginStage(kLoadShare);
+    TPsnStru& package = TReceivedPackage::Load(file, progress.FileProgress());
+    const TPersonsRelease release(package);
+    if (package.GetFileType() != kReportPackage.type) {
+        return TExchangeResult::Failure("当前数据包格式不对，请选择正确的数据包（*.vqup）！",
+                                        TPackageKind::Mismatch(package, kReportPackage.type));
+    }
+    TCommonStru* packageOrgs = package.OrgSet();
+    if (packageOrgs == nullptr) {
+        return TExchangeResult::Failure("文件类型有问题，无法接收！",
+                                        "the field definitions have no organisation set B01");
+    }
+    packageOrgs->LoadRows("");
+    TOpenCodeTable& packageTree = TOrgTreeMatch::BuildPackageTree(CodeTables(), *packageOrgs);
+    TOpenCodeTable* databaseTree =
+        CodeTables().GetOrgTable(OrgTableMode::Organisations, TableReload::Keep);
+    if (databaseTree == nullptr || databaseTree->NodeCount() == 0) {
+        return TExchangeResult::Failure("请先创建根机构再接收信息上报数据包！",
+                                        "the database has no organisation");
+    }
+    TOrgTreeMatch match(packageTree, *databaseTree);
+    if (!match.MatchRoots()) {
+        return TExchangeResult::Failure("当前数据包根单位与库内不一致，无法接收！",
+                                        RootMismatch(packageTree, *databaseTree));
+    }
+    const TOrgTreeMatch::TSummary summary = match.EnterMaps(dataModule.IdCreator());
+    if (summary.HasNew || summary.HasUnmergeable) {
+        const TTreeComparison comparison{*databaseTree, packageTree, summary.HasUnmergeable};
+        // With an unmergeable organisation there is no going on, whatever the answer.
+        const bool goOn = callbacks.GoOn(comparison);
+        if (summary.HasUnmergeable) {
+            return TExchangeResult::Failure({}, Unmergeable(summary));
         }
-        TCommonStru* packageOrgs = package.OrgSet();
-        if (packageOrgs == nullptr) {
-            return TExchangeResult::Failure("文件类型有问题，无法接收！");
-        }
-        packageOrgs->LoadRows("");
-        TOpenCodeTable& packageTree = TOrgTreeMatch::BuildPackageTree(CodeTables(), *packageOrgs);
-        TOpenCodeTable* databaseTree =
-            CodeTables().GetTable(TOpenCodeStru::kOrgTableName, "1", TableReload::Keep);
-        if (databaseTree == nullptr || databaseTree->NodeCount() == 0) {
-            return TExchangeResult::Failure("请先创建根机构再接收信息上报数据包！");
-        }
-        TOrgTreeMatch match(packageTree, *databaseTree);
-        if (!match.MatchRoots()) {
-            return TExchangeResult::Failure("当前数据包根单位与库内不一致，无法接收！");
-        }
-        const TOrgTreeMatch::TSummary summary = match.EnterMaps(dataModule.IdCreator());
-        if (summary.HasNew || summary.HasUnmergeable) {
-            const TTreeComparison comparison{*databaseTree, packageTree, summary.HasUnmergeable};
-            // With an unmergeable organisation there is no going on, whatever the answer.
-            const bool goOn = callbacks.GoOn(comparison);
-            if (summary.HasUnmergeable) {
-                return TExchangeResult::Failure({});
-            }
-            if (!goOn) {
-                return TExchangeResult::Cancel();
-            }
-        }
-        const int persons = TReceivedPackage::PersonCount(package);
-        if (!callbacks.Confirm(ReceiveQuestion(persons))) {
+        if (!goOn) {
             return TExchangeResult::Cancel();
         }
-        progress.SetTotal(persons);
-        progress.BeginStage(kInsertShare);
-        TTransactionScope transaction(dataModule.Database());
-        dataModule.ImportNewOrgs(package);
-        // One set at a time, the base record first: only one set's rows are held beside the
-        // document.
-        if (TCommonStru* base = package.FindSet("A01")) {
-            base->LoadRows("");
-            dataModule.ImportDuplicates(*base, overwrite ? DuplicatePersons::Replace
-                                                         : DuplicatePersons::Skip);
-        }
-        for (int i = 0; i < package.SetCount(); ++i) {
-            TCommonStru& set = package.GetSet(i);
-            if (set.SetCode() != "A01") {
-                set.LoadRows("");
-            }
-            dataModule.ImportSetRows(set);
-            set.ClearData(DeletedRows::Discard);
-            progress.Advance(static_cast<double>(i + 1) / package.SetCount());
-        }
-        transaction.Commit();
-        progress.Finish();
-    } catch (const EOrgCodesExhausted& error) {
-        return TExchangeResult::Failure(error.what());
-    } catch (const std::exception&) {
-        return TExchangeResult::Failure("文件类型有问题，无法接收！");
     }
+    const int persons = TReceivedPackage::PersonCount(package);
+    if (!callbacks.Confirm(ReceiveQuestion(persons))) {
+        return TExchangeResult::Cancel();
+    }
+    progress.SetTotal(persons);
+    progress.BeginStage(kInsertShare);
+    TTransactionScope transaction(dataModule.Database());
+    TPackageRowContext::Store(package, *packageOrgs, [&] { dataModule.ImportNewOrgs(package); });
+    // One set at a time, the base record first: only one set's rows are held beside the
+    // document.
+    if (TCommonStru* base = package.FindSet(kBaseRecordSet)) {
+        base->LoadRows("");
+        dataModule.ImportDuplicates(*base,
+                                    overwrite ? DuplicatePersons::Replace : DuplicatePersons::Skip);
+    }
+    for (int i = 0; i < package.SetCount(); ++i) {
+        TCommonStru& set = package.GetSet(i);
+        if (set.SetCode() != kBaseRecordSet) {
+            set.LoadRows("");
+        }
+        TPackageRowContext::Store(package, set, [&] { dataModule.ImportSetRows(set); });
+        set.ClearData(DeletedRows::Discard);
+        progress.Advance(static_cast<double>(i + 1) / package.SetCount());
+    }
+    transaction.Commit();
+    progress.Finish();
     return TExchangeResult::Success("信息接收成功！");
 }
 

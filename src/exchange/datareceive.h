@@ -20,10 +20,10 @@ class TDataReceive {
 public:
     TDataReceive() = delete;
 
-    // The checks of the receive dialog: the message for a chosen file whose extension is not
-    // exactly ".vqup", and for a path that names no file; none when the file will do.
-    static std::optional<std::string> CheckChosenFile(const std::filesystem::path& file);
-    static std::optional<std::string> CheckPath(const std::filesystem::path& file);
+    // The checks of the receive dialog: the refusal of a chosen file whose extension is not
+    // exactly ".vqup", and of a path that names no file; none when the file will do.
+    static std::optional<TExchangeResult> CheckChosenFile(const std::filesystem::path& file);
+    static std::optional<TExchangeResult> CheckPath(const std::filesystem::path& file);
 
     static TQuestion ReceiveQuestion(int persons);
 

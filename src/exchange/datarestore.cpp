@@ -4,15 +4,16 @@
 #include "data/dtmsql.h"
 #include "exchange/databasereplacement.h"
 #include "exchange/exchangeprogress.h"
-#include "exchange/orgtablesrefresh.h"
+#include "exchange/orgchangeframe.h"
+#include "exchange/packagekind.h"
+#include "exchange/packagerowcontext.h"
+#include "exchange/packagerowerror.h"
 #include "exchange/personkeycheck.h"
 #include "exchange/personsrelease.h"
 #include "exchange/receivedpackage.h"
-#include "model/importmodescope.h"
+#include "model/packagetypes.h"
 #include "model/psnstru.h"
 
-#include <exception>
-#include <stdexcept>
 #include <string>
 
 namespace osmir {
@@ -26,9 +27,11 @@ constexpr double kCompactShare = 0.1;
 
 // A person key names the person's photo file later: a package with one that is not in the
 // identifier form is refused as a whole, as this program never writes such a key.
-void RequireSafePersonKeys(const TCommonStru& set) {
+void RequireSafePersonKeys(const TPsnStru& package, const TCommonStru& set) {
     if (const auto key = TPersonKeyCheck::FindMalformed(set)) {
-        throw std::runtime_error("人员标识格式不正确: \"" + *key + "\"");
+        throw EPackageRowError(TPackageRowContext::Person(package, *key) +
+                               " refused: its key in set " + set.SetCode() +
+                               " is not in the identifier form");
     }
 }
 
@@ -42,57 +45,53 @@ TQuestion TDataRestore::RestoreQuestion(int persons) {
 
 TExchangeResult TDataRestore::RestoreBackup(TdtmSQL& dataModule, const std::filesystem::path& file,
                                             const TExchangeCallbacks& callbacks) {
-    TExchangeResult result = TExchangeResult::Failure({});
-    {
-        const ImportModeScope importMode;
-        result = ReadAndApply(dataModule, file, callbacks);
-    }
-    if (result.Succeeded()) {
-        RebuildOrgTables({"2", "1", "3"});
-    }
-    dataModule.ReadHeaderInfo();
-    return result;
+    // The header is read again however the restore ended: the working document's header then
+    // follows the database also after a failure or a No.
+    static constexpr TOrgChangeFrame kFrame{
+        .ImportDocument = true,
+        .RebuildModes = {OrgTableMode::MainTree, OrgTableMode::Organisations, OrgTableMode::Picker},
+        .RebuildInImportDocument = false,
+        .HeaderAfterEveryEnd = true,
+        .FailureMessage = "文件类型有问题，无法接收！"};
+    return kFrame.Run(dataModule, [&] { return ReadAndApply(dataModule, file, callbacks); });
 }
 
 TExchangeResult TDataRestore::ReadAndApply(TdtmSQL& dataModule, const std::filesystem::path& file,
                                            const TExchangeCallbacks& callbacks) {
     TExchangeProgress progress(callbacks.Progress);
-    try {
-        progress.BeginStage(kLoadShare);
-        TPsnStru& package = TReceivedPackage::Load(file, progress.FileProgress());
-        const TPersonsRelease release(package);
-        if (package.GetFileType() != "B") {
-            return TExchangeResult::Failure("当前数据包格式不对，请选择正确的数据包（*.vqdb）！");
-        }
-        const int persons = TReceivedPackage::PersonCount(package);
-        if (!callbacks.Confirm(RestoreQuestion(persons))) {
-            return TExchangeResult::Cancel();
-        }
-        progress.SetTotal(persons);
-        progress.BeginStage(kInsertShare);
-        {
-            TDatabaseReplacement replacement(dataModule);
-            // One set at a time: only one set's rows are held beside the document.
-            for (int i = 0; i < package.SetCount(); ++i) {
-                TCommonStru& set = package.GetSet(i);
-                set.LoadRows("");
-                RequireSafePersonKeys(set);
-                dataModule.SaveSet(set);
-                set.ClearData(DeletedRows::Discard);
-                progress.Advance(static_cast<double>(i + 1) / (package.SetCount() + 1));
-            }
-            if (TCommonStru* orgs = package.OrgSet()) {
-                orgs->LoadRows("");
-                dataModule.SaveSet(*orgs);
-                orgs->ClearData(DeletedRows::Discard);
-            }
-            progress.BeginStage(kCompactShare);
-            replacement.Commit();
-        }
-        progress.Finish();
-    } catch (const std::exception&) {
-        return TExchangeResult::Failure("文件类型有问题，无法接收！");
+    progress.BeginStage(kLoadShare);
+    TPsnStru& package = TReceivedPackage::Load(file, progress.FileProgress());
+    const TPersonsRelease release(package);
+    if (package.GetFileType() != kBackupPackage.type) {
+        return TExchangeResult::Failure("当前数据包格式不对，请选择正确的数据包（*.vqdb）！",
+                                        TPackageKind::Mismatch(package, kBackupPackage.type));
     }
+    const int persons = TReceivedPackage::PersonCount(package);
+    if (!callbacks.Confirm(RestoreQuestion(persons))) {
+        return TExchangeResult::Cancel();
+    }
+    progress.SetTotal(persons);
+    progress.BeginStage(kInsertShare);
+    {
+        TDatabaseReplacement replacement(dataModule);
+        // One set at a time: only one set's rows are held beside the document.
+        for (int i = 0; i < package.SetCount(); ++i) {
+            TCommonStru& set = package.GetSet(i);
+            set.LoadRows("");
+            RequireSafePersonKeys(package, set);
+            TPackageRowContext::Store(package, set, [&] { dataModule.SaveSet(set); });
+            set.ClearData(DeletedRows::Discard);
+            progress.Advance(static_cast<double>(i + 1) / (package.SetCount() + 1));
+        }
+        if (TCommonStru* orgs = package.OrgSet()) {
+            orgs->LoadRows("");
+            TPackageRowContext::Store(package, *orgs, [&] { dataModule.SaveSet(*orgs); });
+            orgs->ClearData(DeletedRows::Discard);
+        }
+        progress.BeginStage(kCompactShare);
+        replacement.Commit();
+    }
+    progress.Finish();
     return TExchangeResult::Success("信息恢复成功！");
 }
 

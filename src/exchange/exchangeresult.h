@@ -1,7 +1,11 @@
-// How an exchange operation ended, with the one message the user is shown for it, so that a
-// window and the command line report the same words.
+// How an exchange operation ended: the one message the user is shown for it, so that a window and
+// the command line report the same words, and apart from it the cause of a failure, the
+// diagnostic that says what exactly went wrong (shown as details, or on the line after).
 #pragma once
 
+#include "base/errorchain.h"
+
+#include <exception>
 #include <string>
 #include <utility>
 
@@ -16,15 +20,21 @@ enum class TExchangeStatus {
 struct TExchangeResult {
     TExchangeStatus Status = TExchangeStatus::Failed;
     std::string Message;
+    std::string Cause; // of a failure: why, in the words of a diagnosis; empty otherwise
 
     static TExchangeResult Success(std::string message) {
-        return {TExchangeStatus::Succeeded, std::move(message)};
+        return {TExchangeStatus::Succeeded, std::move(message), {}};
     }
-    static TExchangeResult Failure(std::string message) {
-        return {TExchangeStatus::Failed, std::move(message)};
+    // Every failure says why.
+    static TExchangeResult Failure(std::string message, std::string cause) {
+        return {TExchangeStatus::Failed, std::move(message), std::move(cause)};
+    }
+    // The cause is the failure with its whole chain of causes.
+    static TExchangeResult Failure(std::string message, const std::exception& error) {
+        return Failure(std::move(message), DescribeError(error));
     }
     static TExchangeResult Cancel(std::string message = {}) {
-        return {TExchangeStatus::Cancelled, std::move(message)};
+        return {TExchangeStatus::Cancelled, std::move(message), {}};
     }
 
     bool Succeeded() const { return Status == TExchangeStatus::Succeeded; }

@@ -3,15 +3,19 @@
 
 #include "data/dtmsql.h"
 #include "exchange/databasereplacement.h"
-#include "exchange/orgtablesrefresh.h"
+#include "exchange/orgchangeframe.h"
 #include "exchange/packagecontent.h"
+#include "exchange/packagekind.h"
+#include "exchange/packagerowcontext.h"
 #include "exchange/personsrelease.h"
 #include "exchange/receivedpackage.h"
 #include "model/currentpsnstru.h"
-#include "model/importmodescope.h"
+#include "model/packagetypes.h"
 #include "model/psnstru.h"
 
+#include <cstdint>
 #include <exception>
+#include <string>
 
 namespace osmir {
 
@@ -19,41 +23,51 @@ namespace {
 
 // The message for a package of another kind; none for an organisation package.
 std::optional<std::string> WrongKind(const std::string& fileType) {
-    if (fileType == "U") {
+    if (fileType == kReportPackage.type) {
         return "上报文件，不允许接收！";
     }
-    if (fileType == "B") {
+    if (fileType == kBackupPackage.type) {
         return "备份文件，不允许接收！";
     }
-    if (fileType != "N") {
+    if (fileType != kOrgPackage.type) {
         return "未知类型文件无法接收！";
     }
     return std::nullopt;
 }
 
+std::string Counted(std::int64_t count, std::string_view noun) {
+    return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
+}
+
 } // namespace
 
+// The header is filled as the organisation editor fills it when it opens, so that the package
+// names its sender whichever way it was written.
 TExchangeResult TOrgPackage::Export(TdtmSQL& dataModule, const std::filesystem::path& file) {
     try {
         TPsnStru& document = CurrentPsnStru();
         TPackageContent::EmptyDataSection(document);
+        dataModule.ReadHeaderInfo();
         if (TCommonStru* orgs = document.OrgSet()) {
             dataModule.LoadOrgSet("");
             orgs->StoreRows("");
         }
-        document.SaveToFile(file, "N", PackageForm::Compressed);
+        document.SaveToFile(file, kOrgPackage.type, PackageForm::Compressed);
         TPackageContent::EmptyDataSection(document);
-    } catch (const std::exception&) {
-        return TExchangeResult::Failure("机构信息生成失败！");
+    } catch (const std::exception& error) {
+        return TExchangeResult::Failure("机构信息生成失败！", error);
     }
     return TExchangeResult::Success("机构信息生成成功！");
 }
 
-std::optional<std::string> TOrgPackage::ImportRefusal(TdtmSQL& dataModule) {
+std::optional<TExchangeResult> TOrgPackage::ImportRefusal(TdtmSQL& dataModule) {
     TSQLiteDatabase& database = dataModule.Database();
-    if (database.QueryInt64("select count(*) from A01") > 0 &&
-        database.QueryInt64("select count(*) from B01") > 0) {
-        return "当前系统中存在数据，无法导入机构，请先进行初始化！";
+    const std::int64_t persons = database.QueryInt64("select count(*) from A01");
+    const std::int64_t orgs = database.QueryInt64("select count(*) from B01");
+    if (persons > 0 && orgs > 0) {
+        return TExchangeResult::Failure("当前系统中存在数据，无法导入机构，请先进行初始化！",
+                                        "the database holds " + Counted(persons, "person") +
+                                            " and " + Counted(orgs, "organisation"));
     }
     return std::nullopt;
 }
@@ -66,44 +80,39 @@ const TQuestion& TOrgPackage::ImportQuestion() {
 TExchangeResult TOrgPackage::Import(TdtmSQL& dataModule, const std::filesystem::path& file,
                                     const TExchangeCallbacks& callbacks) {
     if (auto refusal = ImportRefusal(dataModule)) {
-        return TExchangeResult::Failure(std::move(*refusal));
+        return std::move(*refusal);
     }
-    TExchangeResult result = TExchangeResult::Failure({});
-    {
-        const ImportModeScope importMode;
-        result = ImportOrgPackage(dataModule, file, callbacks);
-    }
-    if (result.Succeeded()) {
-        RebuildOrgTables({"1", "2", "3"});
-        dataModule.ReadHeaderInfo();
-    }
-    return result;
+    // The tables are rebuilt and the header read only once the organisations were received.
+    static constexpr TOrgChangeFrame kFrame{
+        .ImportDocument = true,
+        .RebuildModes = {OrgTableMode::Organisations, OrgTableMode::MainTree, OrgTableMode::Picker},
+        .RebuildInImportDocument = false,
+        .HeaderAfterEveryEnd = false,
+        .FailureMessage = "文件类型有问题，无法接收！"};
+    return kFrame.Run(dataModule, [&] { return ImportOrgPackage(dataModule, file, callbacks); });
 }
 
 TExchangeResult TOrgPackage::ImportOrgPackage(TdtmSQL& dataModule,
                                               const std::filesystem::path& file,
                                               const TExchangeCallbacks& callbacks) {
-    try {
-        TPsnStru& package = TReceivedPackage::Load(file);
-        const TPersonsRelease release(package);
-        if (auto wrongKind = WrongKind(package.GetFileType())) {
-            return TExchangeResult::Failure(std::move(*wrongKind));
-        }
-        if (!callbacks.Confirm(ImportQuestion())) {
-            return TExchangeResult::Cancel();
-        }
-        TCommonStru* orgs = package.OrgSet();
-        TDatabaseReplacement replacement(dataModule);
-        if (orgs != nullptr) {
-            orgs->LoadRows("");
-            dataModule.SaveSet(*orgs);
-            orgs->ClearData(DeletedRows::Discard);
-        }
-        dataModule.Database().Execute("update  user_log set LINKPERSON ='1' ");
-        replacement.Commit();
-    } catch (const std::exception&) {
-        return TExchangeResult::Failure("文件类型有问题，无法接收！");
+    TPsnStru& package = TReceivedPackage::Load(file);
+    const TPersonsRelease release(package);
+    if (auto wrongKind = WrongKind(package.GetFileType())) {
+        return TExchangeResult::Failure(std::move(*wrongKind),
+                                        TPackageKind::Mismatch(package, kOrgPackage.type));
     }
+    if (!callbacks.Confirm(ImportQuestion())) {
+        return TExchangeResult::Cancel();
+    }
+    TCommonStru* orgs = package.OrgSet();
+    TDatabaseReplacement replacement(dataModule);
+    if (orgs != nullptr) {
+        orgs->LoadRows("");
+        TPackageRowContext::Store(package, *orgs, [&] { dataModule.SaveSet(*orgs); });
+        orgs->ClearData(DeletedRows::Discard);
+    }
+    dataModule.Database().Execute("update  user_log set LINKPERSON ='1' ");
+    replacement.Commit();
     return TExchangeResult::Success("机构数据包接收成功！");
 }
 

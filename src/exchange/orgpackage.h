@@ -17,13 +17,15 @@ class TOrgPackage {
 public:
     TOrgPackage() = delete;
 
-    // Every organisation into the file. Works in the working document: its organisation set
-    // holds every organisation afterwards, so an editor that shows one has to load it again.
+    // Every organisation into the file, under the header read afresh from the database (the
+    // sender's first organisation and link fields). Works in the working document: its
+    // organisation set holds every organisation afterwards, so an editor that shows one has to
+    // load it again.
     static TExchangeResult Export(TdtmSQL& dataModule, const std::filesystem::path& file);
 
     // The refusal of an import while the database holds both persons and organisations; none
     // when an import may go on. Checked before a file is chosen, and again by Import.
-    static std::optional<std::string> ImportRefusal(TdtmSQL& dataModule);
+    static std::optional<TExchangeResult> ImportRefusal(TdtmSQL& dataModule);
     static const TQuestion& ImportQuestion();
     // Replaces every organisation and person by the package's organisations and marks the
     // structure as received. Clearing and insertion are one transaction.

@@ -5,6 +5,7 @@
 #include "exchange/orgcodesexhaustederror.h"
 #include "model/commonstru.h"
 #include "model/opencodestru.h"
+#include "model/setcodes.h"
 
 #include <stdexcept>
 #include <string>
@@ -73,14 +74,15 @@ TOpenCodeTable& TOrgTreeMatch::BuildPackageTree(TOpenCodeStru& codeTables,
         };
         for (int r = 0; r < orgSet.RowCount(); ++r) {
             const TValueStru& row = orgSet.GetRow(r);
-            const std::string type = valueOf(row, "B0194");
+            const std::string type = valueOf(row, kOrgTypeField);
             pugi::xml_node item = root.append_child("item");
-            item.append_attribute("Code").set_value(valueOf(row, "B0111").c_str());
-            item.append_attribute("SupCode").set_value(valueOf(row, "B0121").c_str());
+            item.append_attribute("Code").set_value(valueOf(row, kOrgKey).c_str());
+            item.append_attribute("SupCode").set_value(valueOf(row, kOrgParentField).c_str());
             item.append_attribute("Caption").set_value(valueOf(row, "B0101").c_str());
             item.append_attribute("SearchCode").set_value(valueOf(row, "B0114").c_str());
             item.append_attribute("B0194").set_value(type.c_str());
-            item.append_attribute("CanChoose").set_value(type == "1" || type == "2" ? "1" : "0");
+            item.append_attribute("CanChoose")
+                .set_value(type == kLegalPersonUnit || type == kInternalDepartment ? "1" : "0");
         }
     };
     return *codeTables.GetCustomTable(kPackageTableKey, fill);
@@ -152,6 +154,7 @@ TOrgTreeMatch::TSummary TOrgTreeMatch::EnterMaps(TNewIdCreator& ids) {
             }
         } else if (node.MatchedNode() != nullptr) {
             summary.HasUnmergeable = true;
+            summary.Unmergeable.push_back(&node);
             node.SetMatchInfo(kUnmergeableInfo);
         }
     }

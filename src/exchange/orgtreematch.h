@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 namespace osmir {
 
@@ -41,6 +42,7 @@ public:
     struct TSummary {
         bool HasNew = false;
         bool HasUnmergeable = false;
+        std::vector<const TNodeInfos*> Unmergeable; // in the package tree, in load order
     };
     // Empties the identifier maps, then enters every matched and new organisation into
     // "B0111_A0201" and every new one into "B0111_New"; unmergeable nodes get their note.

@@ -2,6 +2,7 @@
 #include "exchange/personkeycheck.h"
 
 #include "model/commonstru.h"
+#include "model/setcodes.h"
 
 #include <algorithm>
 #include <array>
@@ -33,7 +34,7 @@ bool TPersonKeyCheck::IsWellFormed(std::string_view key) {
 }
 
 std::optional<std::string> TPersonKeyCheck::FindMalformed(const TCommonStru& set) {
-    const TFieldInfo* key = set.FindField("A0000");
+    const TFieldInfo* key = set.FindField(kPersonKey);
     if (key == nullptr) {
         return std::nullopt;
     }

@@ -1,9 +1,12 @@
 // Reading a package that is to change the database.
 #include "exchange/receivedpackage.h"
 
+#include "base/errorchain.h"
 #include "model/currentpsnstru.h"
+#include "model/infoseterror.h"
 #include "model/psnstru.h"
 
+#include <exception>
 #include <stdexcept>
 
 namespace osmir {
@@ -13,7 +16,12 @@ TPsnStru& TReceivedPackage::Load(const std::filesystem::path& file, const TFileP
     if (&package == &WorkingPsnStru()) {
         throw std::logic_error("a package is read into the import document only");
     }
-    package.LoadFromFile(file, PackageForm::Compressed, progress);
+    try {
+        package.LoadFromFile(file, PackageForm::Compressed, progress);
+    } catch (const std::exception&) {
+        std::throw_with_nested(
+            EInfoSetError("the package " + DiagnosticQuote(file.string()) + " cannot be read"));
+    }
     package.AdoptSchema(WorkingPsnStru());
     return package;
 }

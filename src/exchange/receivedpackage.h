@@ -16,8 +16,8 @@ public:
     TReceivedPackage() = delete;
 
     // Loads the compressed package into the current document, which must be the import
-    // document (ImportMode on), and gives it the working document's field definitions. Throws
-    // on an unreadable, corrupt or truncated file.
+    // document (ImportMode on), and gives it the working document's field definitions. An
+    // unreadable, corrupt or truncated file throws EInfoSetError naming it, the failure nested.
     static TPsnStru& Load(const std::filesystem::path& file,
                           const TFileProgress& progress = nullptr);
     // The persons of the package: its rows of the base record.

@@ -1,13 +1,13 @@
 // Errors of the information-set model and of package documents.
 #pragma once
 
-#include <stdexcept>
+#include "base/osmirerror.h"
 
 namespace osmir {
 
-class EInfoSetError : public std::runtime_error {
+class EInfoSetError : public EOsmirError {
 public:
-    using std::runtime_error::runtime_error;
+    using EOsmirError::EOsmirError;
 };
 
 } // namespace osmir

@@ -154,6 +154,17 @@ std::vector<std::string> TPsnStru::GetPersonIds() const {
     return ids;
 }
 
+std::string TPsnStru::GetPersonName(std::string_view personId) const {
+    const pugi::xml_node table = xml::FindTableById(data_, "rs:Table", "A01");
+    for (pugi::xml_node row : table.children()) {
+        if (row.type() == pugi::node_element && xml::SameName(row.name(), "z:row") &&
+            xml::AttributeText(row, "A0000") == personId) {
+            return xml::AttributeText(row, "A0101");
+        }
+    }
+    return {};
+}
+
 std::string TPsnStru::HeaderText(std::string_view name) const {
     return xml::AttributeText(header_, name);
 }

@@ -56,6 +56,9 @@ public:
 
     // The person key of every row of the base record's data table, in document order.
     std::vector<std::string> GetPersonIds() const;
+    // The name (A0101) in the first row of the data table A01 whose A0000 is exactly the id;
+    // empty when there is no such row.
+    std::string GetPersonName(std::string_view personId) const;
 
     // The file header; a missing attribute reads as empty.
     std::string GetFileType() const;

@@ -1,14 +1,15 @@
 // The exception every failure of the SQLite access layer raises.
 #pragma once
 
-#include <stdexcept>
+#include "base/osmirerror.h"
+
 #include <string>
 
 namespace osmir {
 
-class ESQLiteException : public std::runtime_error {
+class ESQLiteException : public EOsmirError {
 public:
-    using std::runtime_error::runtime_error;
+    using EOsmirError::EOsmirError;
 };
 
 } // namespace osmir

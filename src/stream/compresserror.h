@@ -1,14 +1,15 @@
 // Failures of the compressed stream coders: corrupt input, and failures of the coder itself.
 #pragma once
 
-#include <stdexcept>
+#include "base/osmirerror.h"
+
 #include <string>
 
 namespace osmir {
 
-class ECompressError : public std::runtime_error {
+class ECompressError : public EOsmirError {
 public:
-    using std::runtime_error::runtime_error;
+    using EOsmirError::EOsmirError;
 };
 
 // What is wrong with a compressed input; the number is part of the message.

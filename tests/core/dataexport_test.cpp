@@ -128,9 +128,25 @@ TEST_F(DataExport, AReportNeedsARootOrganisationAndFailuresSaySo) {
     // As the organisation editor does after a change:
     CodeTables().GetOrgTable(OrgTableMode::Organisations, TableReload::Rebuild);
     const auto unwritable = dir / "missing" / "r.vqup";
-    EXPECT_EQ(TDataExport::ExportReport(Module(), unwritable, {}).Message, "上报文件生成失败！");
+    const TExchangeResult report = TDataExport::ExportReport(Module(), unwritable, {});
+    EXPECT_EQ(report.Message, "上报文件生成失败！");
+    EXPECT_NE(report.Cause.find(unwritable.string()), std::string::npos) << report.Cause;
     EXPECT_FALSE(ImportMode());
-    EXPECT_EQ(TDataExport::Backup(Module(), unwritable, {}).Message, "备份文件生成失败！");
+    const TExchangeResult backup = TDataExport::Backup(Module(), unwritable, {});
+    EXPECT_EQ(backup.Message, "备份文件生成失败！");
+    EXPECT_NE(backup.Cause.find(unwritable.string()), std::string::npos) << backup.Cause;
+}
+
+TEST_F(DataExport, AFailedInitialisationKeepsTheDataAndSaysWhy) {
+    Fill();
+    Database().Execute("create trigger keep_orgs before delete on B01 "
+                       "begin select raise(abort, 'organisations stay'); end");
+    const std::string before = Dump();
+    const TExchangeResult result = TDataInit::Initialise(Module(), answers.Callbacks());
+    EXPECT_EQ(result.Status, TExchangeStatus::Failed);
+    EXPECT_EQ(result.Message, "系统初始化失败！");
+    EXPECT_NE(result.Cause.find("organisations stay"), std::string::npos) << result.Cause;
+    EXPECT_EQ(Dump(), before);
 }
 
 TEST_F(DataExport, InitialisingTwiceEmptiesTheDataAndKeepsThePassword) {

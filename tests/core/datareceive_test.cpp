@@ -102,28 +102,37 @@ TEST_F(DataReceive, RefusalsLeaveTheDatabaseAsItWas) {
         const char* type;
         const char* message;
         std::vector<bool> comparisons;
+        const char* cause;
     };
     const std::vector<Case> cases = {
         {"another root name",
          {{"001.001", "", "市局", "R1", "1"}},
          "U",
          "当前数据包根单位与库内不一致，无法接收！",
-         {}},
+         {},
+         "the package's root organisation is \"市局\" (unit code \"R1\", type \"1\"), the "
+         "database's \"省局\" (unit code \"R1\", type \"1\")"},
         {"another root unit code",
          {{"001.001", "", "省局", "R2", "1"}},
          "U",
          "当前数据包根单位与库内不一致，无法接收！",
-         {}},
+         {},
+         "the package's root organisation is \"省局\" (unit code \"R2\", type \"1\"), the "
+         "database's \"省局\" (unit code \"R1\", type \"1\")"},
         {"unmergeable",
          {{"001.001", "", "省局", "R1", "1"}, {"001.001.002", "001.001", "一处", "", "1"}},
          "U",
          "",
-         {true}},
+         {true},
+         "organisations of the package have the name of one in the database but another unit "
+         "code or type: \"一处\" (001.001.002)"},
         {"backup package",
          {{"001.001", "", "省局", "R1", "1"}},
          "B",
          "当前数据包格式不对，请选择正确的数据包（*.vqup）！",
-         {}},
+         {},
+         "the package has the file type \"B\", a backup package; a report package (\"U\") is "
+         "needed"},
     };
     const std::string before = Dump();
     for (const Case& c : cases) {
@@ -134,6 +143,7 @@ TEST_F(DataReceive, RefusalsLeaveTheDatabaseAsItWas) {
             Receive(WritePackage("p.vqup", c.type, c.orgs, kPackagePersons));
         EXPECT_EQ(result.Status, TExchangeStatus::Failed);
         EXPECT_EQ(result.Message, c.message);
+        EXPECT_EQ(result.Cause, c.cause);
         EXPECT_EQ(answers.comparisons, c.comparisons);
         EXPECT_TRUE(answers.questions.empty());
         EXPECT_EQ(Dump(), before);
@@ -202,8 +212,49 @@ TEST_F(DataReceive, AFailureInsideTheTransactionRollsEverythingBack) {
     Database().Execute("create trigger refuse_photos before insert on A57 "
                        "begin select raise(abort, 'no photos'); end");
     const std::string before = Dump();
-    EXPECT_EQ(Receive(file).Message, "文件类型有问题，无法接收！");
+    const TExchangeResult result = Receive(file);
+    EXPECT_EQ(result.Message, "文件类型有问题，无法接收！");
+    EXPECT_NE(result.Cause.find("no photos"), std::string::npos) << result.Cause;
     EXPECT_EQ(Dump(), before);
+}
+
+// The cause names the record of the package that was refused: the person by the package's own
+// key (the one the sender can look up), or the organisation by its code in the package.
+TEST_F(DataReceive, AValueTooLongForItsFieldNamesThePersonSetAndFieldAndChangesNothing) {
+    const OrgRows withNew = {kDatabaseOrgs[0], {"001.001.009", "001.001", "新处", "", "2"}};
+    const auto valid = WritePackage("valid.vqup", "U", withNew, kPackagePersons);
+    const std::string key0 = kPackagePersons[0].key;
+    const std::string key1 = kPackagePersons[1].key;
+    struct Case {
+        std::filesystem::path package;
+        std::string refusal;
+        std::string lengthMessage;
+    };
+    const std::vector<Case> cases = {
+        {EditPackage(valid, "a01.vqup", "A01", 0, "A0184", "1101011980010100119"),
+         "person \"张三\" (A0000 \"" + key0 +
+             "\") refused: field A0184 (公民身份号码) of set A01 is 19 bytes long, 18 at most",
+         "公民身份号码内容过长(应小于等于18个字符或9个汉字)，请重新输入"},
+        {EditPackage(valid, "a02.vqup", "A02", 1, "A0219", "12"),
+         "person \"李四\" (A0000 \"" + key1 +
+             "\") refused: field A0219 (职务类别) of set A02 is 2 bytes long, 1 at most",
+         "职务类别内容过长(应小于等于1个字符或0个汉字)，请重新输入"},
+        {EditPackage(valid, "b01.vqup", "B01", 1, "B0114", std::string(25, '9')),
+         "organisation \"新处\" (B0111 \"001.001.009\") refused: field B0114 (机构编码) of set "
+         "B01 is 25 bytes long, 24 at most",
+         "机构编码内容过长(应小于等于24个字符或12个汉字)，请重新输入"},
+    };
+    const std::string before = Dump();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.package.filename().string());
+        const TExchangeResult result = Receive(c.package);
+        EXPECT_EQ(result.Status, TExchangeStatus::Failed);
+        EXPECT_EQ(result.Message, "文件类型有问题，无法接收！");
+        EXPECT_EQ(result.Cause, c.refusal + "\ncaused by: " + c.lengthMessage);
+        EXPECT_EQ(Dump(), before);
+    }
+    // The same value within its limit goes in.
+    EXPECT_TRUE(Receive(EditPackage(valid, "fits.vqup", "A02", 1, "A0219", "1")).Succeeded());
 }
 
 TEST(ReceiveDialogChecks, TheExtensionIsExactlyVqupAndTheFileMustExist) {
@@ -211,10 +262,21 @@ TEST(ReceiveDialogChecks, TheExtensionIsExactlyVqupAndTheFileMustExist) {
     test::WriteBytes(dir / "a.vqup", "x");
     EXPECT_EQ(TDataReceive::CheckChosenFile(dir / "a.vqup"), std::nullopt);
     for (const char* name : {"a.VQUP", "a.vqdb", "a"}) {
-        EXPECT_EQ(TDataReceive::CheckChosenFile(dir / name), "所选文件类型不正确！") << name;
+        SCOPED_TRACE(name);
+        const auto refusal = TDataReceive::CheckChosenFile(dir / name);
+        ASSERT_TRUE(refusal.has_value());
+        EXPECT_EQ(refusal->Status, TExchangeStatus::Failed);
+        EXPECT_EQ(refusal->Message, "所选文件类型不正确！");
+        EXPECT_NE(
+            refusal->Cause.find("\"" + std::filesystem::path(name).extension().string() + "\""),
+            std::string::npos)
+            << refusal->Cause;
     }
     EXPECT_EQ(TDataReceive::CheckPath(dir / "a.vqup"), std::nullopt);
-    EXPECT_EQ(TDataReceive::CheckPath(dir / "b.vqup"), "文件路径不正确，请重新选择!");
+    const auto missing = TDataReceive::CheckPath(dir / "b.vqup");
+    ASSERT_TRUE(missing.has_value());
+    EXPECT_EQ(missing->Message, "文件路径不正确，请重新选择!");
+    EXPECT_NE(missing->Cause.find((dir / "b.vqup").string()), std::string::npos);
 }
 
 } // namespace

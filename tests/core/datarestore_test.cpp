@@ -112,6 +112,61 @@ TEST_F(DataRestore, ABadPackageLeavesTheDatabaseAsItWas) {
     }
 }
 
+// The cause names the record refused: the person (name and key, the name from the package's
+// base record also for a row of another set) or the organisation, the set, the field and the
+// lengths; a Chinese character counts two bytes.
+TEST_F(DataRestore, ARefusedRowIsNamedInTheCauseAndChangesNothing) {
+    const auto valid = Backup();
+    // The person keys of the backup's rows of a set, in package order, and a person's name.
+    const auto keysIn = [&valid](const std::string& setCode) {
+        TPsnStru backup;
+        backup.LoadFromFile(valid, PackageForm::Compressed);
+        TCommonStru& set = *backup.FindSet(setCode);
+        set.LoadRows("");
+        std::vector<std::string> keys;
+        for (int r = 0; r < set.RowCount(); ++r) {
+            keys.push_back(set.GetRow(r).Values[set.FindField("A0000")->Index()].Value);
+        }
+        return keys;
+    };
+    const auto nameOf = [this](const std::string& key) {
+        Database().SetTextParam(":A0000", key);
+        return Database().QueryText("select A0101 from A01 where A0000 = :A0000");
+    };
+    const std::vector<std::string> postKeys = keysIn("A02");
+    const std::string baseKey = keysIn("A01")[0];
+    struct Case {
+        std::filesystem::path package;
+        std::string cause;
+    };
+    const std::vector<Case> cases = {
+        {EditPackage(valid, "a02.vqdb", "A02", 1, "A0243", "202001011"),
+         "person \"" + nameOf(postKeys[1]) + "\" (A0000 \"" + postKeys[1] +
+             "\") refused: field A0243 (任职时间) of set A02 is 9 bytes long, 8 at most\n"
+             "caused by: 任职时间内容过长(应小于等于8个字符或4个汉字)，请重新输入"},
+        {EditPackage(valid, "a01.vqdb", "A01", 0, "A0101", "欧阳一二三四五六七八九"),
+         "person \"欧阳一二三四五六七八九\" (A0000 \"" + baseKey +
+             "\") refused: field A0101 (姓名) of set A01 is 22 bytes long, 20 at most\n"
+             "caused by: 姓名内容过长(应小于等于20个字符或10个汉字)，请重新输入"},
+        {EditPackage(valid, "b01.vqdb", "B01", 1, "B0194", "22"),
+         "organisation \"办公室\" (B0111 \"001.001.001\") refused: field B0194 (机构类型) of set "
+         "B01 is 2 bytes long, 1 at most\n"
+         "caused by: 机构类型内容过长(应小于等于1个字符或0个汉字)，请重新输入"},
+        {EditPackage(valid, "key.vqdb", "A02", 1, "A0000", "../" + postKeys[1]),
+         "person \"\" (A0000 \"../" + postKeys[1] +
+             "\") refused: its key in set A02 is not in the identifier form"},
+    };
+    const std::string before = Dump();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.package.filename().string());
+        const TExchangeResult result = Restore(c.package);
+        EXPECT_EQ(result.Status, TExchangeStatus::Failed);
+        EXPECT_EQ(result.Message, "文件类型有问题，无法接收！");
+        EXPECT_EQ(result.Cause, c.cause);
+        EXPECT_EQ(Dump(), before);
+    }
+}
+
 TEST_F(DataRestore, NoToTheQuestionChangesNothing) {
     const auto file = Backup();
     AddPerson({test::NewKey(), "王五", "110101198001010033", "001.001"});

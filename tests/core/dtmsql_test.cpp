@@ -168,7 +168,9 @@ struct LengthCase {
     const char* set;
     const char* field;
     std::string value;
-    const char* refusal; // empty when the value fits
+    const char* refusal;    // empty when the value fits
+    std::size_t length = 0; // of a refused value, and the field's maximum
+    int maxLength = 0;
 };
 
 TEST(DataModuleLengthCheck, CountsGbkBytesAndChangesNothingWhenItRefuses) {
@@ -180,13 +182,13 @@ TEST(DataModuleLengthCheck, CountsGbkBytesAndChangesNothingWhenItRefuses) {
     }
     const std::vector<LengthCase> cases = {
         {"A01", "A0101", std::string(20, 'a'), ""},
-        {"A01", "A0101", std::string(21, 'a'), name20.c_str()},
+        {"A01", "A0101", std::string(21, 'a'), name20.c_str(), 21, 20},
         {"A01", "A0101", tenHanzi, ""},
-        {"A01", "A0101", tenHanzi + "a", name20.c_str()},
+        {"A01", "A0101", tenHanzi + "a", name20.c_str(), 21, 20},
         {"A02", "A0223", "12345", ""},
-        {"A02", "A0223", "123456", order5.c_str()},
+        {"A02", "A0223", "123456", order5.c_str(), 6, 5},
         {"A02", "A0223", "中国a", ""},
-        {"A02", "A0223", "中国人", order5.c_str()},
+        {"A02", "A0223", "中国人", order5.c_str(), 6, 5},
     };
     for (const LengthCase& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " = " + c.value);
@@ -212,7 +214,10 @@ TEST(DataModuleLengthCheck, CountsGbkBytesAndChangesNothingWhenItRefuses) {
             } catch (const EFieldLengthError& error) {
                 EXPECT_EQ(std::string(error.what()), c.refusal);
                 EXPECT_EQ(error.FieldName(), c.field);
+                EXPECT_EQ(error.SetCode(), c.set);
                 EXPECT_EQ(error.Row(), 0);
+                EXPECT_EQ(error.Length(), c.length);
+                EXPECT_EQ(error.MaxLength(), c.maxLength);
             }
         }
         ClearDocument(CurrentPsnStru());

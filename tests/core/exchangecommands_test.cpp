@@ -28,6 +28,16 @@ protected:
     static bool Contains(const std::string& text, std::string_view part) {
         return text.find(part) != std::string::npos;
     }
+
+    static std::vector<std::string> Lines(const std::string& text) {
+        std::vector<std::string> lines;
+        for (std::size_t start = 0; start < text.size();) {
+            const std::size_t end = std::min(text.find('\n', start), text.size());
+            lines.push_back(text.substr(start, end - start));
+            start = end + 1;
+        }
+        return lines;
+    }
 };
 
 TEST_F(ExchangeCommands, BackupAndRestoreWithTheQuestionAnsweredOnlyByYes) {
@@ -50,9 +60,13 @@ TEST_F(ExchangeCommands, BackupAndRestoreWithTheQuestionAnsweredOnlyByYes) {
     EXPECT_EQ(result.output, "信息恢复成功！\n");
     EXPECT_EQ(Dump(), backedUp);
 
-    result = Run("restore " + Quoted(dir / "missing.vqdb") + " --yes");
+    const std::string missing = (dir / "missing.vqdb").string();
+    result = Run("restore " + Quoted(missing) + " --yes");
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.output, "文件类型有问题，无法接收！\n");
+    EXPECT_EQ(Lines(result.output),
+              (std::vector<std::string>{
+                  "文件类型有问题，无法接收！", "the package \"" + missing + "\" cannot be read",
+                  "caused by: 无法打开文件 \"" + missing + "\": No such file or directory"}));
 }
 
 TEST_F(ExchangeCommands, ReceivePrintsTheComparisonAndRefusesWhatCannotBeMerged) {
@@ -78,10 +92,14 @@ TEST_F(ExchangeCommands, ReceivePrintsTheComparisonAndRefusesWhatCannotBeMerged)
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_TRUE(Contains(result.output, "  001.001.001 办公室【无法合并】\n"));
     EXPECT_TRUE(Contains(result.output, "软件无法接收您所选择的数据包。"));
+    EXPECT_TRUE(Contains(result.output, "another unit code or type: \"办公室\" (001.001.001)\n"));
 
     result = Run("receive " + Quoted(dir / "new.VQUP") + " --yes");
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.output, "所选文件类型不正确！\n");
+    EXPECT_EQ(
+        Lines(result.output),
+        (std::vector<std::string>{"所选文件类型不正确！",
+                                  "the file's extension is \".VQUP\", not exactly \".vqup\""}));
 }
 
 TEST_F(ExchangeCommands, InitAndOrganisationPackages) {
@@ -95,7 +113,9 @@ TEST_F(ExchangeCommands, InitAndOrganisationPackages) {
     EXPECT_EQ(result.output, "机构信息生成成功！\n");
     result = Run("org-import " + Quoted(file) + " --yes");
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.output, "当前系统中存在数据，无法导入机构，请先进行初始化！\n");
+    EXPECT_EQ(Lines(result.output),
+              (std::vector<std::string>{"当前系统中存在数据，无法导入机构，请先进行初始化！",
+                                        "the database holds 1 person and 2 organisations"}));
 
     result = Run("init --yes");
     EXPECT_EQ(result.exitCode, 0);
@@ -109,6 +129,51 @@ TEST_F(ExchangeCommands, InitAndOrganisationPackages) {
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.output, "上报文件生成成功！\n");
     EXPECT_EQ(Run("export").exitCode, 2);
+}
+
+TEST_F(ExchangeCommands, AnOrganisationPackageNamesItsSender) {
+    Database().Execute("update user_log set LINKTEL = '010-12345678'");
+    const auto file = dir / "o.vqun";
+    ASSERT_EQ(Run("org-export " + Quoted(file)).exitCode, 0);
+    const auto info = Run("pkg-info " + Quoted(file));
+    EXPECT_TRUE(Contains(info.output, "a:type: N\na:linkpsn: 0\na:linktel: 010-12345678\n"
+                                      "a:b0111: 001.001\na:orgname: 省局\na:orgid: R1\n"
+                                      "a:b0194: 1\n"))
+        << info.output;
+}
+
+// A package refused for one value too long: the fixed message, and on the next line of standard
+// error the person (name and key), the field and the set, then the rule's own words.
+TEST_F(ExchangeCommands, ARefusedValueIsNamedOnTheLineAfterTheMessage) {
+    const std::string key = test::NewKey();
+    const auto report = WritePackage("long.vqup", "U", kOrgs,
+                                     {{key, "王五", "1101011980010100339", "001.001.001"}});
+    std::string before = Dump();
+    auto result = test::RunOsmirctlErrors("receive " + Quoted(report) + " --yes", folder.Dir());
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(Lines(result.output),
+              (std::vector<std::string>{
+                  "文件类型有问题，无法接收！",
+                  "person \"王五\" (A0000 \"" + key +
+                      "\") refused: field A0184 (公民身份号码) of set A01 is 19 bytes long, 18 at "
+                      "most",
+                  "caused by: 公民身份号码内容过长(应小于等于18个字符或9个汉字)，请重新输入"}));
+    EXPECT_EQ(Dump(), before);
+
+    ASSERT_EQ(Run("backup " + Quoted(dir / "b.vqdb")).exitCode, 0);
+    const auto backup = EditPackage(dir / "b.vqdb", "long.vqdb", "A02", 0, "A0219", "12");
+    const std::string personKey = Column("A01", "A0000").front();
+    AddPerson({test::NewKey(), "李四", "110101198001010022", "001.001"});
+    before = Dump();
+    result = test::RunOsmirctlErrors("restore " + Quoted(backup) + " --yes", folder.Dir());
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(Lines(result.output),
+              (std::vector<std::string>{
+                  "文件类型有问题，无法接收！",
+                  "person \"张三\" (A0000 \"" + personKey +
+                      "\") refused: field A0219 (职务类别) of set A02 is 2 bytes long, 1 at most",
+                  "caused by: 职务类别内容过长(应小于等于1个字符或0个汉字)，请重新输入"}));
+    EXPECT_EQ(Dump(), before);
 }
 
 } // namespace

@@ -125,4 +125,21 @@ std::filesystem::path ExchangeTest::WritePackage(const std::string& name, const 
     return file;
 }
 
+std::filesystem::path ExchangeTest::EditPackage(const std::filesystem::path& package,
+                                                const std::string& name, const std::string& setCode,
+                                                int row, const std::string& field,
+                                                const std::string& value) {
+    TPsnStru document;
+    document.LoadFromFile(package, PackageForm::Compressed);
+    TCommonStru& set = setCode == "B01" ? *document.OrgSet() : *document.FindSet(setCode);
+    set.LoadRows("");
+    set.SetRowIndex(row);
+    set.FieldByName(field).SetValue(value);
+    set.PostRow();
+    set.StoreRows("");
+    const std::filesystem::path file = dir / name;
+    document.SaveToFile(file, document.GetFileType(), PackageForm::Compressed);
+    return file;
+}
+
 } // namespace osmir::test

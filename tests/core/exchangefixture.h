@@ -64,6 +64,10 @@ protected:
     // post and, when given, a photo.
     std::filesystem::path WritePackage(const std::string& name, const std::string& type,
                                        const OrgRows& orgs, const PersonRows& persons = {});
+    // A copy of a compressed package, of the same type, with one value of one row changed.
+    std::filesystem::path EditPackage(const std::filesystem::path& package, const std::string& name,
+                                      const std::string& setCode, int row, const std::string& field,
+                                      const std::string& value);
 
     TempDir dir;
     TempProgramFolder folder; // for the command line, which works on a program folder

@@ -5,6 +5,7 @@
 #include "exchangefixture.h"
 #include "model/currentpsnstru.h"
 #include "model/opencodestru.h"
+#include "model/psnstru.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,28 @@ TEST_F(OrgPackage, ExportAndImportGiveBackTheOrganisationsAndMarkTheStructure) {
     EXPECT_FALSE(ImportMode());
 }
 
+// The header names the sender as the organisation editor fills it when it opens: the first
+// organisation and the link fields of the login table, whatever the document held before.
+TEST_F(OrgPackage, ExportWritesTheSendersHeaderReadFromTheDatabase) {
+    AddOrgs(kOrgs);
+    Database().Execute("update user_log set LINKPERSON = '1', LINKTEL = '010-12345678'");
+    TPsnStru& working = WorkingPsnStru();
+    working.SetB0111("009");
+    working.SetOrgName("旧局");
+    working.SetLinkTel("0");
+    ASSERT_TRUE(TOrgPackage::Export(Module(), dir / "o.vqun").Succeeded());
+
+    TPsnStru package;
+    package.LoadFromFile(dir / "o.vqun", PackageForm::Compressed);
+    EXPECT_EQ(package.GetFileType(), "N");
+    EXPECT_EQ(package.GetB0111(), "001.001");
+    EXPECT_EQ(package.GetOrgName(), "省局");
+    EXPECT_EQ(package.GetOrgId(), "R1");
+    EXPECT_EQ(package.GetB0194(), "1");
+    EXPECT_EQ(package.GetLinkPsn(), "1");
+    EXPECT_EQ(package.GetLinkTel(), "010-12345678");
+}
+
 TEST_F(OrgPackage, OtherKindsFailuresAndNoLeaveTheDatabaseAsItWas) {
     AddOrgs({{"001.001", "", "旧局", "R0", "1"}});
     struct Case {
@@ -86,17 +109,22 @@ TEST_F(OrgPackage, OtherKindsFailuresAndNoLeaveTheDatabaseAsItWas) {
         std::filesystem::path file;
         const char* message;
         TExchangeStatus status;
+        std::string cause;
     };
     const auto valid = WritePackage("o.vqun", "N", kOrgs);
+    const std::string needed = "; an organisation package (\"N\") is needed";
     const std::vector<Case> cases = {
         {"report", WritePackage("u.vqun", "U", kOrgs), "上报文件，不允许接收！",
-         TExchangeStatus::Failed},
+         TExchangeStatus::Failed, "the package has the file type \"U\", a report package" + needed},
         {"backup", WritePackage("b.vqun", "B", kOrgs), "备份文件，不允许接收！",
-         TExchangeStatus::Failed},
+         TExchangeStatus::Failed, "the package has the file type \"B\", a backup package" + needed},
         {"unknown", WritePackage("x.vqun", "X", kOrgs), "未知类型文件无法接收！",
-         TExchangeStatus::Failed},
-        {"missing", dir / "missing.vqun", "文件类型有问题，无法接收！", TExchangeStatus::Failed},
-        {"no", valid, "", TExchangeStatus::Cancelled},
+         TExchangeStatus::Failed,
+         "the package has the file type \"X\", a package of no known kind" + needed},
+        {"missing", dir / "missing.vqun", "文件类型有问题，无法接收！", TExchangeStatus::Failed,
+         "the package \"" + (dir / "missing.vqun").string() + "\" cannot be read\ncaused by: " +
+             "无法打开文件 \"" + (dir / "missing.vqun").string() + "\": No such file or directory"},
+        {"no", valid, "", TExchangeStatus::Cancelled, ""},
     };
     const std::string before = Dump();
     answers.yes = false;
@@ -105,6 +133,7 @@ TEST_F(OrgPackage, OtherKindsFailuresAndNoLeaveTheDatabaseAsItWas) {
         const TExchangeResult result = Import(c.file);
         EXPECT_EQ(result.Status, c.status);
         EXPECT_EQ(result.Message, c.message);
+        EXPECT_EQ(result.Cause, c.cause);
         EXPECT_EQ(Dump(), before);
         EXPECT_FALSE(ImportMode());
     }
@@ -113,7 +142,9 @@ TEST_F(OrgPackage, OtherKindsFailuresAndNoLeaveTheDatabaseAsItWas) {
     answers.yes = true;
     Database().Execute("create trigger refuse_orgs before insert on B01 "
                        "begin select raise(abort, 'no organisations'); end");
-    EXPECT_EQ(Import(valid).Message, "文件类型有问题，无法接收！");
+    const TExchangeResult refused = Import(valid);
+    EXPECT_EQ(refused.Message, "文件类型有问题，无法接收！");
+    EXPECT_NE(refused.Cause.find("no organisations"), std::string::npos) << refused.Cause;
     EXPECT_EQ(Dump(), before);
 }
 

@@ -34,7 +34,13 @@ TEST(PkgInfoCommand, PrintsTheHeaderAndTheRowsPerSet) {
 
     EXPECT_EQ(PkgInfo("").exitCode, 2);
     EXPECT_EQ(PkgInfo("'" + file.string() + "' --fast").exitCode, 2);
-    EXPECT_EQ(PkgInfo("'" + (dir / "missing.vqup").string() + "'").exitCode, 1);
+    // A failure is printed with its whole chain of causes.
+    const std::string missing = (dir / "missing.vqup").string();
+    const auto failed = PkgInfo("'" + missing + "'");
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_EQ(failed.output, "the package \"" + missing +
+                                 "\" cannot be read\ncaused by: 无法打开文件 \"" + missing +
+                                 "\": No such file or directory\n");
 }
 
 } // namespace

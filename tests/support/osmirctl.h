@@ -1,4 +1,4 @@
-// Runs the built osmirctl as a user would, standard error merged into the output.
+// Runs the built osmirctl as a user would, standard error merged into the output or alone.
 #pragma once
 
 #include "support/runcommand.h"
@@ -13,13 +13,25 @@ inline std::string Quoted(const std::filesystem::path& path) {
     return "'" + path.string() + "'";
 }
 
-// `osmirctl [--home HOME] ARGUMENTS`; without a home it works on its own program folder.
-inline RunResult RunOsmirctl(const std::string& arguments, const std::filesystem::path& home = {}) {
+// The command line `osmirctl [--home HOME] ARGUMENTS`; without a home it works on its own
+// program folder.
+inline std::string OsmirctlCommand(const std::string& arguments,
+                                   const std::filesystem::path& home) {
     std::string command = OSMIR_OSMIRCTL;
     if (!home.empty()) {
         command += " --home " + Quoted(home);
     }
-    return RunShell(command + " " + arguments + " 2>&1");
+    return command + " " + arguments;
+}
+
+inline RunResult RunOsmirctl(const std::string& arguments, const std::filesystem::path& home = {}) {
+    return RunShell(OsmirctlCommand(arguments, home) + " 2>&1");
+}
+
+// The same with standard error alone as the output.
+inline RunResult RunOsmirctlErrors(const std::string& arguments,
+                                   const std::filesystem::path& home = {}) {
+    return RunShell(OsmirctlCommand(arguments, home) + " 2>&1 >/dev/null");
 }
 
 } // namespace osmir::test

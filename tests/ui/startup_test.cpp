@@ -58,6 +58,8 @@ private slots:
         QCOMPARE(shown.kind, PromptRecord::Kind::Error);
         QCOMPARE(shown.caption, QStringLiteral("提示"));
         QVERIFY(shown.text.startsWith(QStringLiteral("Failed to open database \"")));
+        // The cause goes into the details: here the open error has no deeper cause of its own.
+        QCOMPARE(shown.details, shown.text);
     }
 
     void refusesAMissingDatabaseWithoutCreatingOne() {
@@ -76,6 +78,10 @@ private slots:
         QVERIFY(!osmir::app::StartProgram(folder.Paths()));
         QCOMPARE(Prompter::Asked().size(), std::size_t{1});
         QCOMPARE(Prompter::Asked().front().kind, PromptRecord::Kind::Error);
+        // The text names the file; the details give the chain down to the parser's words.
+        const auto& shown = Prompter::Asked().front();
+        QVERIFY(shown.text.contains(QStringLiteral("xxvq.xml\" cannot be read")));
+        QVERIFY(shown.details.contains(QStringLiteral("caused by: XML error: ")));
     }
 
     void showsTheReadErrorWhenTheCodeTableFileCannotBeRead() {
@@ -87,6 +93,8 @@ private slots:
         QVERIFY(!osmir::app::StartProgram(folder.Paths()));
         QCOMPARE(Prompter::Asked().size(), std::size_t{1});
         QCOMPARE(Prompter::Asked().front().kind, PromptRecord::Kind::Error);
+        QVERIFY(
+            Prompter::Asked().front().text.contains(QStringLiteral("encode.db\" cannot be read")));
     }
 };
 

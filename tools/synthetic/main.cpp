@@ -143,7 +143,7 @@ void CreateDatabaseWhenMissing(const AppPaths& paths) {
 
 void Require(const TExchangeResult& result, const fs::path& file) {
     if (!result.Succeeded()) {
-        throw std::runtime_error(file.string() + ": " + result.Message);
+        throw std::runtime_error(file.string() + ": " + result.Message + "\n" + result.Cause);
     }
 }
 

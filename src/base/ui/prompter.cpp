@@ -22,12 +22,13 @@ ScriptState& Script() {
 }
 
 // Records the prompt when scripted; returns true when the real dialog must not be shown.
-bool Record(PromptRecord::Kind kind, const QString& caption, const QString& text) {
+bool Record(PromptRecord::Kind kind, const QString& caption, const QString& text,
+            const QString& details = {}) {
     auto& script = Script();
     if (!script.active) {
         return false;
     }
-    script.asked.push_back(PromptRecord{kind, caption, text});
+    script.asked.push_back(PromptRecord{kind, caption, text, details});
     return true;
 }
 
@@ -42,11 +43,14 @@ QString NextAnswer(const QString& text) {
 }
 
 void ShowMessage(QWidget* parent, QMessageBox::Icon icon, PromptRecord::Kind kind,
-                 const QString& text, const QString& caption) {
-    if (Record(kind, caption, text)) {
+                 const QString& text, const QString& caption, const QString& details = {}) {
+    if (Record(kind, caption, text, details)) {
         return;
     }
     QMessageBox box(icon, caption, text, QMessageBox::Ok, parent);
+    if (!details.isEmpty()) {
+        box.setDetailedText(details);
+    }
     box.exec();
 }
 
@@ -60,8 +64,9 @@ void Prompter::Warning(QWidget* parent, const QString& text, const QString& capt
     ShowMessage(parent, QMessageBox::Warning, PromptRecord::Kind::Warning, text, caption);
 }
 
-void Prompter::Error(QWidget* parent, const QString& text, const QString& caption) {
-    ShowMessage(parent, QMessageBox::Critical, PromptRecord::Kind::Error, text, caption);
+void Prompter::Error(QWidget* parent, const QString& text, const QString& caption,
+                     const QString& details) {
+    ShowMessage(parent, QMessageBox::Critical, PromptRecord::Kind::Error, text, caption, details);
 }
 
 bool Prompter::Question(QWidget* parent, const QString& text, bool defaultYes,

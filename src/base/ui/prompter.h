@@ -17,6 +17,7 @@ struct PromptRecord {
     Kind kind;
     QString caption;
     QString text;
+    QString details = {}; // of an error: its cause
 };
 
 class Prompter {
@@ -28,8 +29,9 @@ public:
                             const QString& caption = kNoticeCaption);
     static void Warning(QWidget* parent, const QString& text,
                         const QString& caption = kNoticeCaption);
-    static void Error(QWidget* parent, const QString& text,
-                      const QString& caption = kNoticeCaption);
+    // `details`, the cause of the failure that `text` reports, is shown on request below it.
+    static void Error(QWidget* parent, const QString& text, const QString& caption = kNoticeCaption,
+                      const QString& details = {});
     // Yes/No; the default button is No unless defaultYes.
     static bool Question(QWidget* parent, const QString& text, bool defaultYes = false,
                          const QString& caption = kNoticeCaption);
