@@ -13,7 +13,9 @@ void TPackageContent::ReleasePersons(TPsnStru& document) {
     for (int i = 0; i < document.SetCount(); ++i) {
         document.GetSet(i).ClearData(DeletedRows::Discard);
     }
-    EmptyDataSection(document);
+    // Never throws, as it runs on the way out of a failed exchange too: a document that was
+    // never loaded has nothing to let go of.
+    document.DataSection().remove_children();
 }
 
 } // namespace osmir

@@ -14,7 +14,8 @@ public:
 
     // Removes every table of the data section.
     static void EmptyDataSection(TPsnStru& document);
-    // Empties every set except the organisations, and the data section.
+    // Empties every set except the organisations, and the data section; never throws (a
+    // document never loaded has nothing to release).
     static void ReleasePersons(TPsnStru& document);
 };
 

@@ -3,6 +3,7 @@
 #include "data/dtmsql.h"
 #include "exchange/dataexport.h"
 #include "exchange/datainit.h"
+#include "exchange/packagecontent.h"
 #include "exchangefixture.h"
 #include "model/currentpsnstru.h"
 #include "model/importmodescope.h"
@@ -135,6 +136,27 @@ TEST_F(DataExport, AReportNeedsARootOrganisationAndFailuresSaySo) {
     const TExchangeResult backup = TDataExport::Backup(Module(), unwritable, {});
     EXPECT_EQ(backup.Message, "备份文件生成失败！");
     EXPECT_NE(backup.Cause.find(unwritable.string()), std::string::npos) << backup.Cause;
+}
+
+TEST_F(DataExport, AFailedSaveLeavesNoFileBehind) {
+    AddOrgs(kOrgs);
+    // Renaming the written package over a folder fails once all of it is written.
+    const auto occupied = dir / "taken.vqdb";
+    std::filesystem::create_directory(occupied);
+    const TExchangeResult backup = TDataExport::Backup(Module(), occupied, {});
+    EXPECT_EQ(backup.Message, "备份文件生成失败！");
+    EXPECT_FALSE(backup.Cause.empty());
+    EXPECT_TRUE(std::filesystem::is_empty(occupied));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Dir()),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "no temporary file is left beside it";
+}
+
+TEST(PackageContent, ADocumentNeverLoadedIsReleasedWithoutAnError) {
+    // The release runs on the way out of every exchange, also one that failed before loading.
+    TPsnStru neverLoaded;
+    EXPECT_NO_THROW(TPackageContent::ReleasePersons(neverLoaded));
 }
 
 TEST_F(DataExport, AFailedInitialisationKeepsTheDataAndSaysWhy) {
