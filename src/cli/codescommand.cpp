@@ -90,13 +90,19 @@ int RunCodes(CommandContext& context) {
     return 0;
 }
 
-const CommandRegistration registration{Command{
-    "codes", "[TABLE [--search TEXT] [--mode 1|2|3]]",
-    "list the code tables with their captions and node counts; or print one as an indented "
-    "tree, or the nodes a quick search finds; B01 is the database's organisation table in mode "
-    "1 (the units alone, the default), 2 (with other serving and retired staff) or 3 (with "
-    "other units)",
-    RunCodes}};
+const CommandRegistration registration{
+    Command{"codes",
+            "[TABLE [--search TEXT] [--mode 1|2|3]]",
+            "list the code tables, or print one as an indented tree",
+            RunCodes,
+            {{"(no TABLE)", "every table with the caption of the field that names it and its "
+                            "number of nodes, tab-separated"},
+             {"TABLE", "the table as a tree, each node with its code; B01 is the organisation "
+                       "table of the database"},
+             {"--search TEXT", "only the nodes that a quick search finds: TEXT in the caption "
+                               "or its pinyin initials"},
+             {"--mode 1|2|3", "for B01: 1 the organisations alone (the default), 2 with other "
+                              "serving and retired staff, 3 with other units"}}}};
 
 } // namespace
 } // namespace osmir::cli

@@ -22,11 +22,18 @@ struct CommandContext {
 // Runs a command; returns the process exit code. Failures are thrown and reported by main.
 using CommandFunction = std::function<int(CommandContext&)>;
 
+// An argument or option of a command, as `help COMMAND` explains it.
+struct CommandOption {
+    std::string name; // "FILE", "--search TEXT"
+    std::string text;
+};
+
 struct Command {
     std::string name;
-    std::string usage;   // arguments, e.g. "IN OUT"
-    std::string summary; // one line for help
+    std::string usage;   // the synopsis of the arguments, e.g. "IN OUT"
+    std::string summary; // one line, for the list of commands
     CommandFunction run;
+    std::vector<CommandOption> options = {}; // every argument and option of the synopsis
 };
 
 // Every command registered so far, ordered by name.

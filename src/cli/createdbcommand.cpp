@@ -29,10 +29,13 @@ int CreateDb(CommandContext& context) {
 }
 
 const CommandRegistration registration{
-    Command{"create-db", "FILE [--keep-existing]",
-            "create a database from the field definitions (admin password from "
-            "OSMIR_INITIAL_PASSWORD); --keep-existing leaves an existing file alone",
-            CreateDb}};
+    Command{"create-db",
+            "FILE [--keep-existing]",
+            "create an empty database from the field definitions",
+            CreateDb,
+            {{"FILE", "the database to create; the admin password is $OSMIR_INITIAL_PASSWORD "
+                      "(empty when unset)"},
+             {"--keep-existing", "leave an existing FILE alone"}}}};
 
 } // namespace
 } // namespace osmir::cli

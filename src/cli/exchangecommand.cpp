@@ -17,12 +17,19 @@ int RunExchange(CommandContext& context, Arguments& arguments, ExchangeCommandLi
 }
 
 Command ExchangeCommand(std::string name, std::string usage, std::string summary,
-                        ExchangeCommandLine line, ExchangeRun run) {
+                        std::vector<CommandOption> options, ExchangeCommandLine line,
+                        ExchangeRun run) {
     return Command{std::move(name), std::move(usage), std::move(summary),
                    [line, run = std::move(run)](CommandContext& context) {
                        Arguments arguments(context.args);
                        return RunExchange(context, arguments, line, run);
-                   }};
+                   },
+                   std::move(options)};
+}
+
+CommandOption YesOption() {
+    return {"--yes", "answer Yes to its questions; without it the command prints the first "
+                     "question and stops, changing nothing"};
 }
 
 } // namespace osmir::cli

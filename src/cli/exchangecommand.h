@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace osmir::cli {
 
@@ -25,6 +26,10 @@ int RunExchange(CommandContext& context, Arguments& arguments, ExchangeCommandLi
 
 // A command that takes no flags of its own: its words are read by `line`, then `run` does the work.
 Command ExchangeCommand(std::string name, std::string usage, std::string summary,
-                        ExchangeCommandLine line, ExchangeRun run);
+                        std::vector<CommandOption> options, ExchangeCommandLine line,
+                        ExchangeRun run);
+
+// How --yes is explained by every command that asks.
+CommandOption YesOption();
 
 } // namespace osmir::cli

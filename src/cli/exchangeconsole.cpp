@@ -31,17 +31,28 @@ bool ExchangeConsole::Answer(const std::string& text) {
     return yes_;
 }
 
+// The tree is the result; what it means for the command goes with the other reports. The
+// window's explanation speaks of its buttons, so the new organisations get words of their own.
 bool ExchangeConsole::ShowComparison(const TTreeComparison& comparison) {
     std::ostream& out = context_.out;
     out << "数据包中机构树\n";
     PrintCodeTree(out, comparison.PackageTree, [](const TNodeInfos& node) {
         return std::string(node.GetCode()) + ' ' + TreeNodeText(node, SearchCodeDisplay::Shown);
     });
-    out << comparison.Explanation() << '\n';
     if (comparison.HasUnmergeable) {
+        context_.err << comparison.Explanation() << '\n';
         return false;
     }
-    return Answer({}); // the explanation above is the question
+    context_.err << "The package holds organisations that the database lacks (【新增机构】).\n";
+    if (!yes_) {
+        context_.err << "Rerun with --yes to receive the package and create them under new "
+                        "codes.\n";
+        Answer({});
+        return false;
+    }
+    context_.err << "They are created under new codes: check them against their siblings' "
+                    "codes afterwards.\n";
+    return true;
 }
 
 void ExchangeConsole::ShowProgress(int done, int total) {
@@ -59,16 +70,14 @@ void ExchangeConsole::EndProgressLine() {
 int ExchangeConsole::Finish(const TExchangeResult& result) {
     EndProgressLine();
     if (!result.Message.empty()) {
-        context_.err << result.Message << '\n';
+        // A success's message is the result; any other goes with the reports.
+        (result.Succeeded() ? context_.out : context_.err) << result.Message << '\n';
     }
     if (result.Status == TExchangeStatus::Failed && !result.Cause.empty()) {
         context_.err << result.Cause << '\n';
     }
-    if (refused_ && !result.Succeeded()) {
-        if (!refusedText_.empty()) {
-            context_.err << refusedText_ << '\n';
-        }
-        context_.err << "not confirmed: run again with --yes to answer Yes\n";
+    if (refused_ && !result.Succeeded() && !refusedText_.empty()) {
+        context_.err << refusedText_ << '\n' << "Not confirmed: rerun with --yes to answer Yes.\n";
     }
     return result.Succeeded() ? 0 : 1;
 }

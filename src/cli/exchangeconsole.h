@@ -1,8 +1,9 @@
 // The command line's side of an exchange operation: a question is answered Yes with --yes and
-// refused otherwise, its text printed; the organisation comparison is printed as the package
-// tree with the state of each node and the explanation; progress goes to standard error when
-// that is a terminal; the operation's message goes to standard error, the cause of a failure on
-// the line after it, and the exit status is 0 only on success.
+// refused otherwise, its text printed; the organisation comparison prints the package tree with
+// the state of each node on standard output and what it means for the command on standard
+// error; progress goes to standard error when that is a terminal; a success's message goes to
+// standard output, any other message to standard error with the cause of a failure on the line
+// after it, and the exit status is 0 only on success.
 #pragma once
 
 #include "cli/command.h"

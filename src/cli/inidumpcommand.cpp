@@ -17,7 +17,9 @@ void CheckDecodes(const std::filesystem::path& fileName) {
 }
 
 const CommandRegistration registration{
-    Command{"ini-dump", "FILE", "print the sections and lines of a compressed INI file",
+    Command{"ini-dump",
+            "FILE",
+            "print the sections and lines of a compressed INI file",
             [](CommandContext& context) {
                 if (context.args.size() != 1) {
                     throw UsageError{"needs one file"};
@@ -26,7 +28,8 @@ const CommandRegistration registration{
                 CheckDecodes(fileName);
                 context.out << TEDMemIniFile(fileName, true).Text("\n");
                 return 0;
-            }}};
+            },
+            {{"FILE", "a file compressed as Db/encode.db is, such as the code tables"}}}};
 
 } // namespace
 } // namespace osmir::cli

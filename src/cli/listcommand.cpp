@@ -86,11 +86,15 @@ int RunList(CommandContext& context) {
 }
 
 const CommandRegistration registration{
-    Command{"list", "--org CODE [--include-sub] | --name TEXT",
-            "print the persons of an organisation (XXX: other serving staff, YYY: retired "
-            "staff; --include-sub: and of the organisations below it), or of a name search over "
-            "every organisation, tab-separated",
-            RunList}};
+    Command{"list",
+            "--org CODE [--include-sub] | --name TEXT",
+            "print the person list of an organisation or of a name search, tab-separated",
+            RunList,
+            {{"--org CODE", "the serving staff with a current post in the organisation; XXX: "
+                            "other serving staff, YYY: retired staff"},
+             {"--include-sub", "with --org: in the organisation or below it"},
+             {"--name TEXT", "the persons of every organisation and status whose name or its "
+                             "pinyin initials contain TEXT"}}}};
 
 } // namespace
 } // namespace osmir::cli

@@ -8,7 +8,9 @@ namespace osmir::cli {
 namespace {
 
 const CommandRegistration registration{
-    Command{"pinyin", "TEXT...", "print the pinyin initials of each text, one line each",
+    Command{"pinyin",
+            "TEXT...",
+            "print the pinyin initials of each text, one line each",
             [](CommandContext& context) {
                 if (context.args.empty()) {
                     throw UsageError{"needs at least one text"};
@@ -17,7 +19,8 @@ const CommandRegistration registration{
                     context.out << GetPinyinInitials(text) << '\n';
                 }
                 return 0;
-            }}};
+            },
+            {{"TEXT...", "one or more texts; a character without initials gives none"}}}};
 
 } // namespace
 } // namespace osmir::cli

@@ -45,9 +45,13 @@ int PrintPackageInfo(CommandContext& context) {
     return 0;
 }
 
-const CommandRegistration registration{Command{
-    "pkg-info", "FILE [--plain]",
-    "print a package's header and its rows per set (--plain: not compressed)", PrintPackageInfo}};
+const CommandRegistration registration{
+    Command{"pkg-info",
+            "FILE [--plain]",
+            "print a package's header and its rows per set",
+            PrintPackageInfo,
+            {{"FILE", "a package file (.vqup, .vqdb, .vqun)"},
+             {"--plain", "FILE is not compressed (as Db/xxvq.xml)"}}}};
 
 } // namespace
 } // namespace osmir::cli

@@ -25,10 +25,15 @@ int Run(CommandContext& context) {
 }
 
 const CommandRegistration registration{
-    Command{"receive", "FILE [--keep-duplicates] --yes",
-            "merge a report package into the database, replacing persons of the same name and "
-            "identity card number (--keep-duplicates: leaving them and skipping the package's)",
-            Run}};
+    Command{"receive",
+            "FILE [--keep-duplicates] --yes",
+            "merge a report package from a lower office into the database",
+            Run,
+            {{"FILE", "the report package (.vqup); its organisations the database lacks are "
+                      "created under new codes, and its tree is printed first when it has any"},
+             {"--keep-duplicates", "keep the local persons of the same name and identity card "
+                                   "number and skip the package's (default: replace them)"},
+             YesOption()}}};
 
 } // namespace
 } // namespace osmir::cli

@@ -42,9 +42,9 @@ protected:
 
 TEST_F(ExchangeCommands, BackupAndRestoreWithTheQuestionAnsweredOnlyByYes) {
     const auto file = dir / "b.vqdb";
-    auto result = Run("backup " + Quoted(file));
+    auto result = test::RunOsmirctlResults("backup " + Quoted(file), folder.Dir());
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.output, "备份文件生成成功！\n");
+    EXPECT_EQ(result.output, "备份文件生成成功！\n") << "a success's message is the result";
     const std::string backedUp = Dump();
     AddPerson({test::NewKey(), "李四", "110101198001010022", "001.001"});
     const std::string changed = Dump();
@@ -77,7 +77,11 @@ TEST_F(ExchangeCommands, ReceivePrintsTheComparisonAndRefusesWhatCannotBeMerged)
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_TRUE(Contains(result.output, "数据包中机构树\n001.001 R1:省局\n"
                                         "  001.001.004 N2:二处【新增机构】\n"));
-    EXPECT_TRUE(Contains(result.output, "您可以选择“继续”接收"));
+    EXPECT_TRUE(Contains(result.output, "Rerun with --yes to receive the package"));
+    EXPECT_FALSE(Contains(result.output, "“继续”")) << "a command line has no buttons";
+    EXPECT_EQ(test::RunOsmirctlResults("receive " + Quoted(withNew), folder.Dir()).output,
+              "数据包中机构树\n001.001 R1:省局\n  001.001.004 N2:二处【新增机构】\n")
+        << "the tree is the result, the rest goes to standard error";
     EXPECT_EQ(Count("B01"), 2);
 
     result = Run("receive " + Quoted(withNew) + " --keep-duplicates --yes");

@@ -5,10 +5,14 @@
 #include "support/tempprogramfolder.h"
 #include "version.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <regex>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -24,17 +28,71 @@ TEST(Osmirctl, VersionPrintsTheCompiledVersion) {
     EXPECT_EQ(result.output, std::string(osmir::kProgramVersion) + "\n");
 }
 
-TEST(Osmirctl, HelpListsTheCommands) {
-    const auto result = RunOsmirctl("help");
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_NE(result.output.find("version"), std::string::npos);
-    EXPECT_NE(result.output.find("--home DIR"), std::string::npos);
+// The command names of the list that --help prints.
+std::vector<std::string> ListedCommands(const std::string& help) {
+    std::vector<std::string> names;
+    std::istringstream lines(help.substr(help.find("commands:\n")));
+    std::string line;
+    std::getline(lines, line);
+    while (std::getline(lines, line) && line.starts_with("  ")) {
+        names.push_back(line.substr(2, line.find(' ', 2) - 2));
+    }
+    return names;
 }
 
-TEST(Osmirctl, UnknownCommandOrBadArgumentsFail) {
-    EXPECT_EQ(RunOsmirctl("frobnicate").exitCode, 2);
-    EXPECT_EQ(RunOsmirctl("version extra").exitCode, 2);
-    EXPECT_EQ(RunOsmirctl("").exitCode, 2);
+TEST(Osmirctl, HelpAndVersionAsCommandLineToolsHaveThem) {
+    for (const std::string arguments : {"--help", "-h", "help"}) {
+        const auto result = osmir::test::RunOsmirctlResults(arguments);
+        EXPECT_EQ(result.exitCode, 0) << arguments;
+        EXPECT_THAT(result.output, testing::HasSubstr("--home DIR")) << arguments;
+        EXPECT_THAT(ListedCommands(result.output), testing::Contains("version")) << arguments;
+    }
+    for (const std::string arguments : {"help codes", "codes --help", "codes -h"}) {
+        const auto result = osmir::test::RunOsmirctlResults(arguments);
+        EXPECT_EQ(result.exitCode, 0) << arguments;
+        EXPECT_THAT(result.output, testing::StartsWith("usage: osmirctl [--home DIR] codes "));
+        EXPECT_THAT(result.output, testing::HasSubstr("\n  --mode 1|2|3  ")) << arguments;
+    }
+    const auto version = osmir::test::RunOsmirctlResults("--version");
+    EXPECT_EQ(version.output, std::string(osmir::kProgramVersion) + "\n");
+}
+
+TEST(Osmirctl, EveryCommandExplainsEachOptionOfItsSynopsis) {
+    const auto commands = ListedCommands(RunOsmirctl("--help").output);
+    ASSERT_GT(commands.size(), 15u);
+    const std::regex option("--[a-z-]+");
+    for (const std::string& command : commands) {
+        const std::string help = osmir::test::RunOsmirctlResults("help " + command).output;
+        const std::string synopsis = help.substr(0, help.find('\n'));
+        const std::string options = help.substr(help.find('\n'));
+        for (std::sregex_iterator found(synopsis.begin(), synopsis.end(), option), end;
+             found != end; ++found) {
+            if (found->str() != "--home") {
+                EXPECT_THAT(options, testing::HasSubstr("\n  " + found->str())) << command;
+            }
+        }
+    }
+}
+
+TEST(Osmirctl, MistakesOnTheCommandLineSayWhatIsWrongOnStandardError) {
+    const struct {
+        std::string arguments, error;
+    } cases[] = {
+        {"", "osmirctl: needs a command\n"},
+        {"--home", "osmirctl: --home needs a folder\n"},
+        {"--colour", "osmirctl: unknown option --colour\n"},
+        {"frobnicate", "osmirctl: unknown command frobnicate\n"},
+        {"help frobnicate", "osmirctl: unknown command frobnicate\n"},
+        {"version extra", "osmirctl version: takes no arguments\n"},
+        {"codes --mode", "osmirctl codes: --mode needs a value\n"},
+    };
+    for (const auto& c : cases) {
+        const auto result = osmir::test::RunOsmirctlErrors(c.arguments);
+        EXPECT_EQ(result.exitCode, 2) << c.arguments;
+        EXPECT_THAT(result.output, testing::StartsWith(c.error + "usage: osmirctl "))
+            << c.arguments;
+        EXPECT_EQ(osmir::test::RunOsmirctlResults(c.arguments).output, "") << c.arguments;
+    }
 }
 
 TEST(Osmirctl, PinyinPrintsOneLineOfInitialsPerText) {

@@ -28,6 +28,12 @@ inline RunResult RunOsmirctl(const std::string& arguments, const std::filesystem
     return RunShell(OsmirctlCommand(arguments, home) + " 2>&1");
 }
 
+// The same with standard output alone as the output: what the command gives as its result.
+inline RunResult RunOsmirctlResults(const std::string& arguments,
+                                    const std::filesystem::path& home = {}) {
+    return RunShell(OsmirctlCommand(arguments, home) + " 2>/dev/null");
+}
+
 // The same with standard error alone as the output.
 inline RunResult RunOsmirctlErrors(const std::string& arguments,
                                    const std::filesystem::path& home = {}) {
