@@ -3,9 +3,9 @@
 // with rows in every set.
 #include "base/apppaths.h"
 #include "base/processwide.h"
-#include "data/databaseschema.h"
-#include "data/dtmsql.h"
-#include "data/personlistquery.h"
+#include "datamodule/databaseschema.h"
+#include "datamodule/dtmsql.h"
+#include "datamodule/personlistquery.h"
 #include "model/currentpsnstru.h"
 #include "model/psnstru.h"
 #include "support/childprocess.h"

@@ -3,15 +3,15 @@
 
 The stack, lowest first (docs/architecture.md explains each folder):
 
-    base      domain-free helpers
-    stream    the compressed stream format and the compressed INI file
-    sqlite    the SQLite access layer
-    model     package documents, information sets, code tables
-    data      the data module
-    exchange  the exchange operations
-    pagelib   the page library
+    base        domain-free helpers
+    stream      the compressed stream format and the compressed INI file
+    sqlite      the SQLite access layer
+    model       package documents, information sets, code tables
+    datamodule  the data module and the program model
+    exchange    the exchange operations
+    pagelib     the page library
     edit org print   the subsystems above the exchanges, side by side
-    cli app   the two programs
+    cli app     the two programs
 
 A folder may include its own files and those of any lower layer, never a higher one nor a
 neighbour of its own layer. A `ui/` subfolder (widgets) may include its own folder, everything
@@ -32,7 +32,7 @@ LAYERS = [
     ["stream"],
     ["sqlite"],
     ["model"],
-    ["data"],
+    ["datamodule"],
     ["exchange"],
     ["pagelib"],
     ["edit", "org", "print"],

@@ -3,7 +3,7 @@
 
 #include "base/errorchain.h"
 #include "base/ui/prompter.h"
-#include "data/programmodel.h"
+#include "datamodule/programmodel.h"
 
 #include <exception>
 

@@ -1,7 +1,7 @@
 // Start-up steps of the desktop program that come before its main window.
 #pragma once
 
-#include "data/programmodel.h"
+#include "datamodule/programmodel.h"
 
 #include <memory>
 

@@ -6,7 +6,7 @@
 #include "cli/arguments.h"
 #include "cli/codetreeprinter.h"
 #include "cli/command.h"
-#include "data/programmodel.h"
+#include "datamodule/programmodel.h"
 #include "model/codetableuses.h"
 #include "model/setcodes.h"
 

@@ -3,7 +3,7 @@
 #include "base/apppaths.h"
 #include "cli/arguments.h"
 #include "cli/command.h"
-#include "data/databaseschema.h"
+#include "datamodule/databaseschema.h"
 #include "model/psnstru.h"
 
 #include <cstdlib>

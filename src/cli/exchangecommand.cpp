@@ -1,6 +1,6 @@
 // The common frame of the exchange commands.
 #include "cli/exchangecommand.h"
-#include "data/programmodel.h"
+#include "datamodule/programmodel.h"
 
 #include <utility>
 

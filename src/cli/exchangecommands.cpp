@@ -1,7 +1,7 @@
 // osmirctl export, backup, restore, init, org-export and org-import: the package operations of
 // the system area and the organisation editor, each on the program folder's database.
 #include "cli/exchangecommand.h"
-#include "data/dtmsql.h"
+#include "datamodule/dtmsql.h"
 #include "exchange/dataexport.h"
 #include "exchange/datainit.h"
 #include "exchange/datarestore.h"

@@ -2,10 +2,10 @@
 // the person key and the nine columns of the list, a header line first.
 #include "cli/arguments.h"
 #include "cli/command.h"
-#include "data/dtmsql.h"
-#include "data/personlistcolumns.h"
-#include "data/personlistquery.h"
-#include "data/programmodel.h"
+#include "datamodule/dtmsql.h"
+#include "datamodule/personlistcolumns.h"
+#include "datamodule/personlistquery.h"
+#include "datamodule/programmodel.h"
 #include "model/opencodestru.h"
 #include "model/setcodes.h"
 

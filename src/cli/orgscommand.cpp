@@ -3,7 +3,7 @@
 #include "cli/arguments.h"
 #include "cli/codetreeprinter.h"
 #include "cli/command.h"
-#include "data/programmodel.h"
+#include "datamodule/programmodel.h"
 #include "model/opencodestru.h"
 
 #include <stdexcept>

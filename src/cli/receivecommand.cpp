@@ -1,6 +1,6 @@
 // osmirctl receive: merge a report package (.vqup) from a lower office into the database.
 #include "cli/exchangecommand.h"
-#include "data/dtmsql.h"
+#include "datamodule/dtmsql.h"
 #include "exchange/datareceive.h"
 
 #include <utility>

@@ -1,7 +1,7 @@
 // Replacing every organisation and person of the database as one unit.
 #include "exchange/databasereplacement.h"
 
-#include "data/dtmsql.h"
+#include "datamodule/dtmsql.h"
 
 #include <exception>
 

@@ -1,7 +1,7 @@
 // The report export and the backup.
 #include "exchange/dataexport.h"
 
-#include "data/dtmsql.h"
+#include "datamodule/dtmsql.h"
 #include "exchange/exchangeprogress.h"
 #include "exchange/packagecontent.h"
 #include "exchange/personsrelease.h"

@@ -1,7 +1,7 @@
 // The data initialisation.
 #include "exchange/datainit.h"
 
-#include "data/dtmsql.h"
+#include "datamodule/dtmsql.h"
 #include "exchange/databasereplacement.h"
 #include "exchange/orgchangeframe.h"
 

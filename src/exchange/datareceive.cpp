@@ -2,7 +2,7 @@
 #include "exchange/datareceive.h"
 
 #include "base/errorchain.h"
-#include "data/dtmsql.h"
+#include "datamodule/dtmsql.h"
 #include "exchange/exchangeprogress.h"
 #include "exchange/orgchangeframe.h"
 #include "exchange/orgcodesexhaustederror.h"

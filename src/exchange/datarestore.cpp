@@ -1,7 +1,7 @@
 // The restore.
 #include "exchange/datarestore.h"
 
-#include "data/dtmsql.h"
+#include "datamodule/dtmsql.h"
 #include "exchange/databasereplacement.h"
 #include "exchange/exchangeprogress.h"
 #include "exchange/orgchangeframe.h"

@@ -3,7 +3,7 @@
 
 #include "base/errorchain.h"
 #include "base/osmirerror.h"
-#include "data/dtmsql.h"
+#include "datamodule/dtmsql.h"
 #include "model/importmodescope.h"
 #include "model/opencodestru.h"
 

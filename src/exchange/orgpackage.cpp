@@ -1,7 +1,7 @@
 // Organisation packages.
 #include "exchange/orgpackage.h"
 
-#include "data/dtmsql.h"
+#include "datamodule/dtmsql.h"
 #include "exchange/databasereplacement.h"
 #include "exchange/orgchangeframe.h"
 #include "exchange/packagecontent.h"

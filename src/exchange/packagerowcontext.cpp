@@ -2,7 +2,7 @@
 #include "exchange/packagerowcontext.h"
 
 #include "base/errorchain.h"
-#include "data/fieldlengtherror.h"
+#include "datamodule/fieldlengtherror.h"
 #include "exchange/packagerowerror.h"
 #include "model/commonstru.h"
 #include "model/psnstru.h"

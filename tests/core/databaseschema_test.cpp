@@ -1,7 +1,7 @@
 // The delivered database: a table for every set with a column for every declared field, the
 // column types that keep codes and order sort numbers, the login row, and the build's rule.
 #include "base/passwordhash.h"
-#include "data/databaseschema.h"
+#include "datamodule/databaseschema.h"
 #include "model/psnstru.h"
 #include "sqlite/sqlitedatabaseutf.h"
 #include "sqlite/sqlitetable.h"

@@ -1,6 +1,6 @@
 // Report export, backup and initialisation on a real database: what the package holds, what
 // the file header says, photos byte for byte, and what is kept by an initialisation.
-#include "data/dtmsql.h"
+#include "datamodule/dtmsql.h"
 #include "exchange/dataexport.h"
 #include "exchange/datainit.h"
 #include "exchange/packagecontent.h"

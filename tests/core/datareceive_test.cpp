@@ -1,7 +1,7 @@
 // Receiving report packages on a real database: new organisations under new codes, refusals
 // that leave the database as it was, duplicates replaced or skipped, fresh person keys, and a
 // failure inside the transaction rolled back.
-#include "data/dtmsql.h"
+#include "datamodule/dtmsql.h"
 #include "exchange/datareceive.h"
 #include "exchange/personkeycheck.h"
 #include "exchangefixture.h"

@@ -1,6 +1,6 @@
 // Restoring a backup on a real database: everything replaced, and a package that is refused or
 // breaks on the way leaving the database exactly as it was.
-#include "data/dtmsql.h"
+#include "datamodule/dtmsql.h"
 #include "exchange/dataexport.h"
 #include "exchange/datarestore.h"
 #include "exchangefixture.h"

@@ -2,7 +2,7 @@
 #include "exchangefixture.h"
 
 #include "base/stringhelper.h"
-#include "data/orgcodetable.h"
+#include "datamodule/orgcodetable.h"
 #include "model/commonstru.h"
 #include "model/currentpsnstru.h"
 #include "model/opencodestru.h"

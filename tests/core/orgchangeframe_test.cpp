@@ -1,8 +1,8 @@
 // The exchanges that replace or merge the organisations share one frame, and each keeps its own
 // order of the rebuilt organisation tables, its place of the rebuild inside or after the import
 // document, and its rule for reading the header again after a failure or a No.
-#include "data/dtmsql.h"
-#include "data/orgcodetable.h"
+#include "datamodule/dtmsql.h"
+#include "datamodule/orgcodetable.h"
 #include "exchange/dataexport.h"
 #include "exchange/datainit.h"
 #include "exchange/datareceive.h"

@@ -1,6 +1,6 @@
 // The organisation code table "B01" built from the database: its modes and pseudo nodes, the
 // organisation nodes' attributes, and building on first request and again on request only.
-#include "data/orgcodetable.h"
+#include "datamodule/orgcodetable.h"
 #include "model/opencodestru.h"
 #include "support/scratchdatabase.h"
 

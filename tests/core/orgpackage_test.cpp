@@ -1,6 +1,6 @@
 // Organisation packages on a real database: the refusal while persons and organisations exist,
 // the round trip, other kinds of package, and an import that fails leaving everything in place.
-#include "data/dtmsql.h"
+#include "datamodule/dtmsql.h"
 #include "exchange/orgpackage.h"
 #include "exchangefixture.h"
 #include "model/currentpsnstru.h"

@@ -1,8 +1,8 @@
 // The person list's statements run on a real database: who is listed for a name search, the
 // pseudo organisations and an organisation with and without its subordinates, and in what order.
 #include "base/pinyin.h"
-#include "data/dtmsql.h"
-#include "data/personlistquery.h"
+#include "datamodule/dtmsql.h"
+#include "datamodule/personlistquery.h"
 #include "sqlite/sqliteexception.h"
 #include "support/scratchdatabase.h"
 

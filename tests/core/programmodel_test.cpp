@@ -1,8 +1,8 @@
 // The program model: it starts only on a program folder whose field definitions, code tables and
 // database belong together, says which file is wrong otherwise, and leaves nothing behind.
 #include "base/fileio.h"
-#include "data/programfoldererror.h"
-#include "data/programmodel.h"
+#include "datamodule/programfoldererror.h"
+#include "datamodule/programmodel.h"
 #include "model/infoseterror.h"
 #include "stream/lzmafile.h"
 #include "support/osmirctl.h"

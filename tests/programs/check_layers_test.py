@@ -12,8 +12,8 @@ CHECK = pathlib.Path(__file__).resolve().parents[2] / "tools" / "check_layers.py
 
 # (file that includes, what it includes, whether the check must accept it)
 CASES = [
-    ("data/dtmsql.cpp", "model/psnstru.h", True),
-    ("data/dtmsql.cpp", "data/orgcode.h", True),
+    ("datamodule/dtmsql.cpp", "model/psnstru.h", True),
+    ("datamodule/dtmsql.cpp", "datamodule/orgcode.h", True),
     ("exchange/datareceive.cpp", "base/fileio.h", True),
     ("edit/ui/sheetview.cpp", "edit/sheet.h", True),
     ("edit/ui/sheetview.cpp", "base/ui/prompter.h", True),
@@ -21,10 +21,10 @@ CASES = [
     ("base/clock.cpp", "version.h", True),
     ("base/clock.cpp", "model/psnstru.h", False),
     ("model/packagefile.cpp", "exchange/datarestore.h", False),
-    ("sqlite/sqlitetable.cpp", "data/dtmsql.h", False),
+    ("sqlite/sqlitetable.cpp", "datamodule/dtmsql.h", False),
     ("edit/sheet.cpp", "org/orgtree.h", False),
     ("edit/sheet.cpp", "edit/ui/sheetview.h", False),
-    ("data/dtmsql.cpp", "base/ui/prompter.h", False),
+    ("datamodule/dtmsql.cpp", "base/ui/prompter.h", False),
     ("base/ui/prompter.cpp", "edit/ui/sheetview.h", False),
     ("cli/main.cpp", "app/startup.h", False),
     ("cli/main.cpp", "base/ui/prompter.h", False),

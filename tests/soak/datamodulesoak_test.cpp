@@ -3,7 +3,7 @@
 // every step what loads must be what was saved, for that person and for the others still held.
 // The run is the same for the same seed (OSMIR_SOAK_SEED, OSMIR_SOAK_CYCLES to change them).
 #include "base/textcodec.h"
-#include "data/dtmsql.h"
+#include "datamodule/dtmsql.h"
 #include "model/commonstru.h"
 #include "model/currentpsnstru.h"
 #include "model/opencodestru.h"

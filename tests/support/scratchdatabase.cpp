@@ -1,7 +1,7 @@
 // A fresh program database for one test.
 #include "support/scratchdatabase.h"
 
-#include "data/databaseschema.h"
+#include "datamodule/databaseschema.h"
 #include "sqlite/sqlitetable.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "base/processwide.h"
-#include "data/dtmsql.h"
+#include "datamodule/dtmsql.h"
 #include "model/currentpsnstru.h"
 #include "support/tempprogramfolder.h"
 

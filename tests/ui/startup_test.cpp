@@ -3,7 +3,7 @@
 #include "app/startup.h"
 #include "base/fileio.h"
 #include "base/ui/prompter.h"
-#include "data/dtmsql.h"
+#include "datamodule/dtmsql.h"
 #include "model/currentpsnstru.h"
 #include "model/factory.h"
 #include "model/opencodestru.h"

@@ -8,9 +8,9 @@
 // missing (admin password from OSMIR_INITIAL_PASSWORD, empty when unset) and must hold no
 // organisations and persons. The same options give the same data.
 #include "base/apppaths.h"
-#include "data/databaseschema.h"
-#include "data/dtmsql.h"
-#include "data/programmodel.h"
+#include "datamodule/databaseschema.h"
+#include "datamodule/dtmsql.h"
+#include "datamodule/programmodel.h"
 #include "exchange/dataexport.h"
 #include "exchange/exchangeresult.h"
 #include "model/currentpsnstru.h"

@@ -1,7 +1,7 @@
 // Synthetic registration data written into a database.
 #include "syntheticdata.h"
 
-#include "data/dtmsql.h"
+#include "datamodule/dtmsql.h"
 #include "model/commonstru.h"
 #include "model/psnstru.h"
 

@@ -2,7 +2,7 @@
 // set, named as the local field definitions spell it, each value a bound parameter.
 #pragma once
 
-#include "data/declaredschema.h"
+#include "datamodule/declaredschema.h"
 
 #include <functional>
 #include <string>

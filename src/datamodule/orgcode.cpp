@@ -1,5 +1,5 @@
 // Organisation codes.
-#include "data/orgcode.h"
+#include "datamodule/orgcode.h"
 
 #include <stdexcept>
 

@@ -2,7 +2,7 @@
 // the text of each column for one listed person.
 #pragma once
 
-#include "data/personinfo.h"
+#include "datamodule/personinfo.h"
 
 #include <array>
 #include <string>

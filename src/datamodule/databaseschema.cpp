@@ -1,5 +1,5 @@
 // The delivered database, made from the field definitions.
-#include "data/databaseschema.h"
+#include "datamodule/databaseschema.h"
 
 #include "base/osmirerror.h"
 #include "base/passwordhash.h"

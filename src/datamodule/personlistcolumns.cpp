@@ -1,5 +1,5 @@
 // The nine columns of the person list.
-#include "data/personlistcolumns.h"
+#include "datamodule/personlistcolumns.h"
 
 #include "base/datehelper.h"
 #include "model/opencodestru.h"

@@ -1,12 +1,12 @@
 // The data module.
-#include "data/dtmsql.h"
+#include "datamodule/dtmsql.h"
 
 #include "base/asciicase.h"
 #include "base/passwordhash.h"
 #include "base/processwide.h"
-#include "data/fieldlengthcheck.h"
-#include "data/orgcode.h"
-#include "data/setinsertstatement.h"
+#include "datamodule/fieldlengthcheck.h"
+#include "datamodule/orgcode.h"
+#include "datamodule/setinsertstatement.h"
 #include "model/commonstru.h"
 #include "model/currentpsnstru.h"
 #include "model/psnstru.h"

@@ -1,9 +1,9 @@
 // The model of a program run.
-#include "data/programmodel.h"
+#include "datamodule/programmodel.h"
 
 #include "base/apppaths.h"
-#include "data/orgcodetable.h"
-#include "data/programfoldererror.h"
+#include "datamodule/orgcodetable.h"
+#include "datamodule/programfoldererror.h"
 #include "model/codetableuses.h"
 #include "sqlite/sqliteexception.h"
 

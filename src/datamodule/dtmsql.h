@@ -4,9 +4,9 @@
 #pragma once
 
 #include "base/newidcreator.h"
-#include "data/declaredschema.h"
-#include "data/personinfo.h"
-#include "data/personlistquery.h"
+#include "datamodule/declaredschema.h"
+#include "datamodule/personinfo.h"
+#include "datamodule/personlistquery.h"
 #include "sqlite/sqlitedatabaseutf.h"
 
 #include <pugixml.hpp>

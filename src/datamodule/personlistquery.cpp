@@ -1,5 +1,5 @@
 // The statements that fill the person list.
-#include "data/personlistquery.h"
+#include "datamodule/personlistquery.h"
 
 #include "model/setcodes.h"
 

@@ -1,8 +1,8 @@
 // How long the values of a set may be in the database.
-#include "data/fieldlengthcheck.h"
+#include "datamodule/fieldlengthcheck.h"
 
 #include "base/textcodec.h"
-#include "data/fieldlengtherror.h"
+#include "datamodule/fieldlengtherror.h"
 #include "model/commonstru.h"
 
 namespace osmir {

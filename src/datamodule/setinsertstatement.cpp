@@ -1,5 +1,5 @@
 // The statement that inserts one row of an information set.
-#include "data/setinsertstatement.h"
+#include "datamodule/setinsertstatement.h"
 
 #include "model/commonstru.h"
 #include "model/valuestru.h"

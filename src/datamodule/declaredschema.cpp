@@ -1,8 +1,8 @@
 // The sets and fields of the local field definitions.
-#include "data/declaredschema.h"
+#include "datamodule/declaredschema.h"
 
 #include "base/asciicase.h"
-#include "data/schemamismatcherror.h"
+#include "datamodule/schemamismatcherror.h"
 #include "model/commonstru.h"
 #include "model/psnstru.h"
 

@@ -1,7 +1,7 @@
 // The organisation code table "B01".
-#include "data/orgcodetable.h"
+#include "datamodule/orgcodetable.h"
 
-#include "data/dtmsql.h"
+#include "datamodule/dtmsql.h"
 #include "model/opencodestru.h"
 #include "model/orgtablemode.h"
 #include "model/setcodes.h"
