@@ -36,7 +36,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using osmir::TCommonStru;
-using osmir::TDataType;
 using osmir::TPsnStru;
 
 constexpr double kMiB = 1024.0 * 1024.0;
@@ -121,7 +120,8 @@ void Report(const Step& step, double textBytes) {
 
 } // namespace
 
-int main(int argc, char* argv[]) {
+// A failed step ends the run; the uncaught exception's message is printed as it aborts.
+int main(int argc, char* argv[]) { // NOLINT(bugprone-exception-escape)
     const osmir::bench::CommandLine line(
         argc, argv, {"--persons", "--encoding", "--dir", "--schema"}, {"--tsv"},
         "bench_packagedocument [--persons N] [--encoding NAME] [--schema FILE] [--dir DIR] "
@@ -146,7 +146,7 @@ int main(int argc, char* argv[]) {
 
     const int sets = document->SetCount();
     const Measurement savePlain = Measure([&] { document->SaveToFile(plainFile, "B", false); });
-    const double textBytes = static_cast<double>(fs::file_size(plainFile));
+    const auto textBytes = static_cast<double>(fs::file_size(plainFile));
     const Measurement save = Measure([&] { document->SaveToFile(packedFile, "B", true); });
     document.reset();
 
@@ -157,7 +157,7 @@ int main(int argc, char* argv[]) {
         osmir::FinishWriting(out, textFile);
     });
     text = std::string();
-    const double packedBytes = static_cast<double>(fs::file_size(packedFile));
+    const auto packedBytes = static_cast<double>(fs::file_size(packedFile));
 
     const Measurement loadPlain = Measure([&] {
         document = std::make_unique<TPsnStru>();

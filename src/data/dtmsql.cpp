@@ -354,7 +354,7 @@ void TdtmSQL::ImportNewOrgs(const TPsnStru& received) {
             continue;
         }
         const std::string parent = ParentOrgCode(code.newValue);
-        insert.Insert(database_, row, [&](const std::string& field, std::string value) {
+        insert.Insert(database_, row, [&](const std::string& field, const std::string& value) {
             if (EqualsIgnoringAsciiCase(field, "B0111")) {
                 return code.newValue;
             }

@@ -23,7 +23,7 @@ TExchangeResult TDataInit::Initialise(TdtmSQL& dataModule, const TExchangeCallba
     if (!callbacks.Confirm(AdviceQuestion()) || !callbacks.Confirm(ConfirmQuestion())) {
         return TExchangeResult::Cancel();
     }
-    const TExchangeResult failed = TExchangeResult::Failure("系统初始化失败！");
+    TExchangeResult failed = TExchangeResult::Failure("系统初始化失败！");
     try {
         if (!dataModule.ClearAllData()) {
             return failed;

@@ -122,7 +122,7 @@ std::filesystem::path ExchangeTest::WritePackage(const std::string& name, const 
         package.GetSet(i).StoreRows("");
     }
     package.OrgSet()->StoreRows("");
-    const std::filesystem::path file = dir / name;
+    std::filesystem::path file = dir / name;
     package.SaveToFile(file, type, true);
     return file;
 }

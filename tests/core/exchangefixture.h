@@ -42,10 +42,11 @@ public:
 };
 
 class ExchangeTest : public ::testing::Test {
-protected:
+public:
     ExchangeTest();
     ~ExchangeTest() override;
 
+protected:
     TdtmSQL& Module() { return db.Module(); }
     TSQLiteDatabase& Database() { return db.Database(); }
 

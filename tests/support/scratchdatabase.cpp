@@ -6,6 +6,7 @@
 #include "sqlite/sqlitetable.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace osmir::test {
 
@@ -21,7 +22,7 @@ const std::filesystem::path& TemplateDatabase() {
     static const std::filesystem::path file = [] {
         TPsnStru schema;
         schema.LoadFromFile(FieldDefinitions(), false);
-        const std::filesystem::path made = dir / "template.db";
+        std::filesystem::path made = dir / "template.db";
         CreateDatabaseFromSchema(made, schema, ScratchDatabase::kAdminPassword);
         return made;
     }();
@@ -34,7 +35,7 @@ ScratchDatabase::ScratchDatabase() : file_(dir_ / "osmir.db") {
     Open();
 }
 
-ScratchDatabase::ScratchDatabase(const std::filesystem::path& file) : file_(file) {
+ScratchDatabase::ScratchDatabase(std::filesystem::path file) : file_(std::move(file)) {
     Open();
 }
 
