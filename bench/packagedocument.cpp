@@ -40,7 +40,6 @@ using osmir::DeletedRows;
 using osmir::kBackupPackage;
 using osmir::PackageForm;
 using osmir::TCommonStru;
-using osmir::TDataType;
 using osmir::TPsnStru;
 
 constexpr double kMiB = 1024.0 * 1024.0;
@@ -125,7 +124,8 @@ void Report(const Step& step, double textBytes) {
 
 } // namespace
 
-int main(int argc, char* argv[]) {
+// A failed step ends the run; the uncaught exception's message is printed as it aborts.
+int main(int argc, char* argv[]) { // NOLINT(bugprone-exception-escape)
     const osmir::bench::CommandLine line(
         argc, argv, {"--persons", "--encoding", "--dir", "--schema"}, {"--tsv"},
         "bench_packagedocument [--persons N] [--encoding NAME] [--schema FILE] [--dir DIR] "
@@ -151,7 +151,7 @@ int main(int argc, char* argv[]) {
     const int sets = document->SetCount();
     const Measurement savePlain =
         Measure([&] { document->SaveToFile(plainFile, kBackupPackage.type, PackageForm::Plain); });
-    const double textBytes = static_cast<double>(fs::file_size(plainFile));
+    const auto textBytes = static_cast<double>(fs::file_size(plainFile));
     const Measurement save = Measure(
         [&] { document->SaveToFile(packedFile, kBackupPackage.type, PackageForm::Compressed); });
     document.reset();
@@ -163,7 +163,7 @@ int main(int argc, char* argv[]) {
         osmir::FinishWriting(out, textFile);
     });
     text = std::string();
-    const double packedBytes = static_cast<double>(fs::file_size(packedFile));
+    const auto packedBytes = static_cast<double>(fs::file_size(packedFile));
 
     const Measurement loadPlain = Measure([&] {
         document = std::make_unique<TPsnStru>();

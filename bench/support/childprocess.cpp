@@ -47,8 +47,10 @@ int RunProgram(const std::vector<std::string>& argv, const std::filesystem::path
         return 1;
     }
     std::vector<char*> args;
+    args.reserve(argv.size() + 1);
     for (const auto& arg : argv) {
-        args.push_back(const_cast<char*>(arg.c_str())); // execvp does not change them
+        // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast): execvp does not change them
+        args.push_back(const_cast<char*>(arg.c_str()));
     }
     args.push_back(nullptr);
     ::execvp(args[0], args.data());

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <utility>
 
 namespace osmir::bench {
 
@@ -17,8 +18,8 @@ bool Contains(const std::vector<std::string>& names, const std::string& name) {
 } // namespace
 
 CommandLine::CommandLine(int argc, char* argv[], const std::vector<std::string>& valueOptions,
-                         const std::vector<std::string>& flags, const std::string& usage)
-    : usage_(usage) {
+                         const std::vector<std::string>& flags, std::string usage)
+    : usage_(std::move(usage)) {
     for (int i = 1; i < argc; ++i) {
         const std::string word = argv[i];
         if (Contains(flags, word)) {

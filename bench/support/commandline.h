@@ -14,7 +14,7 @@ public:
     // Reads argv against the options that take a value and the flags; prints `usage` and
     // exits with status 2 on anything else.
     CommandLine(int argc, char* argv[], const std::vector<std::string>& valueOptions,
-                const std::vector<std::string>& flags, const std::string& usage);
+                const std::vector<std::string>& flags, std::string usage);
 
     std::string Text(const std::string& option, const std::string& fallback) const;
     // Exits with the usage when the value is not a number.

@@ -11,7 +11,8 @@
 namespace osmir::app {
 
 namespace {
-int signalWriteFd = -1;
+// The signal handler's only way to the pipe.
+int signalWriteFd = -1; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
 
 void OnSignal(int) {
     const char byte = 1;

@@ -13,7 +13,8 @@ namespace {
 iconv_t Handle(void* descriptor) {
     return static_cast<iconv_t>(descriptor);
 }
-const auto kInvalidDescriptor = reinterpret_cast<iconv_t>(-1); // NOLINT: iconv's error value
+// NOLINTNEXTLINE(performance-no-int-to-ptr): iconv's error value
+const auto kInvalidDescriptor = reinterpret_cast<iconv_t>(-1);
 // " at byte N", and for UTF-8 input also the character, so that a user can find it.
 std::string DescribeCharacterAt(std::string_view input, std::size_t offset, bool utf8Input) {
     std::string description = " at byte " + std::to_string(offset);
@@ -56,7 +57,8 @@ std::string IconvConverter::Convert(std::string_view input) {
 }
 
 std::size_t IconvConverter::ConvertPart(std::string_view input, std::string& output) {
-    char* in = const_cast<char*>(input.data()); // iconv's interface is not const-correct
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast): iconv does not write the input
+    char* in = const_cast<char*>(input.data());
     std::size_t inLeft = input.size();
     if (inLeft != 0 && !AppendConverted(&in, &inLeft, output)) {
         const std::size_t offset = input.size() - inLeft;

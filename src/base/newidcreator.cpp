@@ -79,6 +79,7 @@ bool TNewIdCreator::SetMapping(std::string_view mapName, std::string_view oldVal
 }
 
 THashTable* TNewIdCreator::FindMap(std::string_view name) {
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast): the const lookup, on a non-const this
     return const_cast<THashTable*>(std::as_const(*this).FindMap(name));
 }
 

@@ -129,12 +129,7 @@ bool TStringHelper::IsInteger(std::string_view text) {
 }
 
 bool TStringHelper::IsDigits(std::string_view text) {
-    for (const char c : TrimBlanks(text)) {
-        if (c < '0' || c > '9') {
-            return false;
-        }
-    }
-    return true;
+    return std::ranges::all_of(TrimBlanks(text), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::string TStringHelper::Mid(std::string_view text, int start, int count) {

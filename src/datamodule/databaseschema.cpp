@@ -45,6 +45,7 @@ std::string_view ColumnType(const std::string& fieldName) {
 
 std::vector<const TCommonStru*> AllSets(const TPsnStru& schema) {
     std::vector<const TCommonStru*> sets;
+    sets.reserve(static_cast<std::size_t>(schema.SetCount()) + 1);
     for (int i = 0; i < schema.SetCount(); ++i) {
         sets.push_back(&schema.GetSet(i));
     }

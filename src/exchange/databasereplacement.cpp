@@ -16,7 +16,7 @@ void TDatabaseReplacement::Commit() {
     transaction_.Commit();
     try {
         dataModule_.Compact();
-    } catch (const std::exception&) { // NOLINT(bugprone-empty-catch)
+    } catch (const std::exception&) { // a failed compaction only leaves the file larger
     }
 }
 

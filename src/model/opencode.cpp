@@ -40,7 +40,8 @@ TOpenCode::TOpenCode() {
     document_.append_child("xml");
 }
 
-void TOpenCode::ClearNodeElements() {
+// Changes the document through a node handle, which the compiler cannot see.
+void TOpenCode::ClearNodeElements() { // NOLINT(readability-make-member-function-const)
     Root().remove_children();
 }
 

@@ -57,9 +57,8 @@ std::string ResultCode(const char* what, lzma_ret result) {
 } // namespace
 
 TLZMACompressor::TLZMACompressor(int level)
-    : options_(OptionsForLevel(level)), buffer_(kOutputBlockSize) {
+    : options_(OptionsForLevel(level)), encoderFresh_(true), buffer_(kOutputBlockSize) {
     InitEncoder();
-    encoderFresh_ = true;
 }
 
 void TLZMACompressor::InitEncoder() {

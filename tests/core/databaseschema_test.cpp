@@ -33,6 +33,7 @@ std::map<std::string, std::map<std::string, std::string>> Columns(TSQLiteDatabas
 
 std::vector<const TCommonStru*> AllSets(const TPsnStru& schema) {
     std::vector<const TCommonStru*> sets;
+    sets.reserve(static_cast<std::size_t>(schema.SetCount()) + 1);
     for (int i = 0; i < schema.SetCount(); ++i) {
         sets.push_back(&schema.GetSet(i));
     }

@@ -33,7 +33,7 @@ protected:
 
     // A backup of the database as it is now.
     std::filesystem::path Backup() {
-        const auto file = dir / "backup.vqdb";
+        auto file = dir / "backup.vqdb";
         EXPECT_TRUE(TDataExport::Backup(Module(), file, {}).Succeeded());
         return file;
     }

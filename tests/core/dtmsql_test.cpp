@@ -71,7 +71,7 @@ std::string SampleValue(const TCommonStru& set, int field, const std::string& pe
     if (info.GetDataType() == TDataType::atblb) {
         return std::string("\xFF\xD8\0photo", 8) + static_cast<char>('0' + row);
     }
-    const std::string text = "值" + std::to_string(field) + std::to_string(row);
+    std::string text = "值" + std::to_string(field) + std::to_string(row);
     if (GbkByteLength(text) <= static_cast<std::size_t>(info.GetMaxLength())) {
         return text;
     }

@@ -120,7 +120,7 @@ std::filesystem::path ExchangeTest::WritePackage(const std::string& name, const 
         package.GetSet(i).StoreRows("");
     }
     package.OrgSet()->StoreRows("");
-    const std::filesystem::path file = dir / name;
+    std::filesystem::path file = dir / name;
     package.SaveToFile(file, type, PackageForm::Compressed);
     return file;
 }
@@ -137,7 +137,7 @@ std::filesystem::path ExchangeTest::EditPackage(const std::filesystem::path& pac
     set.FieldByName(field).SetValue(value);
     set.PostRow();
     set.StoreRows("");
-    const std::filesystem::path file = dir / name;
+    std::filesystem::path file = dir / name;
     document.SaveToFile(file, document.GetFileType(), PackageForm::Compressed);
     return file;
 }

@@ -44,10 +44,11 @@ public:
 };
 
 class ExchangeTest : public ::testing::Test {
-protected:
+public:
     ExchangeTest();
     ~ExchangeTest() override;
 
+protected:
     TdtmSQL& Module() { return db.Module(); }
     TSQLiteDatabase& Database() { return db.Database(); }
 

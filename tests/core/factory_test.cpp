@@ -49,8 +49,11 @@ TEST(EditorFactory, ClassReferenceCreatesTheEditor) {
 
 // Counts live instances, so that a test sees the editor freed also when it throws.
 struct RecordingEditor : TAbsFormHand {
+    // The factory makes the editor itself, so the test reads and sets these for the class.
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
     static inline int alive = 0;
     static inline bool fail = false;
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
     RecordingEditor() { ++alive; }
     ~RecordingEditor() override { --alive; }
     RecordingEditor(const RecordingEditor&) = delete;

@@ -150,8 +150,9 @@ TEST(LzmaStream, StreamWithoutEndMarkerDecodes) {
 }
 
 TEST(LzmaStream, BytesAfterTheStreamAreIgnored) {
+    using namespace std::string_literals;
     const std::string stream = Compress("payload");
-    EXPECT_EQ(Decompress(stream + "trailing garbage \xFF\x00\x01"), "payload");
+    EXPECT_EQ(Decompress(stream + "trailing garbage \xFF\x00\x01"s), "payload");
     EXPECT_EQ(Decompress(stream + Compress("second")), "payload");
 }
 
@@ -215,7 +216,9 @@ TEST(LzmaStream, MutatedStreamsFailOnlyWithDataErrors) {
         switch (round % 4) {
         case 0: // a few flipped bits anywhere, the header included
             for (int flips = 1 + static_cast<int>(random() % 4); flips > 0; --flips) {
-                stream[at(stream.size())] ^= static_cast<char>(1U << (random() % 8));
+                const auto bit = static_cast<char>(1U << (random() % 8));
+                char& byte = stream[at(stream.size())];
+                byte = static_cast<char>(byte ^ bit);
             }
             break;
         case 1: // cut anywhere

@@ -172,14 +172,14 @@ TEST(CodeTable, ListenersAreCalledOnRebuildInRegistrationOrderOncePerOwner) {
         // The table is complete when its listeners run.
         calls.push_back("first " + std::to_string(rebuilt.SearchSpace().All().size()));
     });
-    table.AddListener(&second, [&](TOpenCode&) { calls.push_back("second"); });
-    table.AddListener(&first, [&](TOpenCode&) { calls.push_back("first again"); });
+    table.AddListener(&second, [&](TOpenCode&) { calls.emplace_back("second"); });
+    table.AddListener(&first, [&](TOpenCode&) { calls.emplace_back("first again"); });
     Fill(table, {"1=`a|1", "2=`b|1"});
     EXPECT_EQ(calls, (Strings{"first 2", "second"}));
 
     calls.clear();
     table.UnbindTree(&first);
-    table.AddListener(&third, [&](TOpenCode&) { calls.push_back("third"); });
+    table.AddListener(&third, [&](TOpenCode&) { calls.emplace_back("third"); });
     table.Rebuild();
     EXPECT_EQ(calls, (Strings{"second", "third"}));
 
@@ -188,10 +188,10 @@ TEST(CodeTable, ListenersAreCalledOnRebuildInRegistrationOrderOncePerOwner) {
     table.UnbindTree(&second);
     table.UnbindTree(&third);
     table.AddListener(&first, [&](TOpenCode& rebuilt) {
-        calls.push_back("first");
+        calls.emplace_back("first");
         rebuilt.UnbindTree(&third);
     });
-    table.AddListener(&third, [&](TOpenCode&) { calls.push_back("third"); });
+    table.AddListener(&third, [&](TOpenCode&) { calls.emplace_back("third"); });
     table.Rebuild();
     EXPECT_EQ(calls, (Strings{"first"}));
     EXPECT_EQ(table.ListenerCount(), 1u);

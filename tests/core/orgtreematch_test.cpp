@@ -135,7 +135,7 @@ TEST_F(OrgTreeMatch, ANewCodeSkipsCodesTheDatabaseChildrenHold) {
 
 TEST_F(OrgTreeMatch, SameNameWithAnotherUnitCodeOrTypeCannotBeMerged) {
     struct Case {
-        const char* what;
+        const char* what = nullptr;
         Org child;
     };
     for (const Case& c : {Case{"unit code", {"001.001.001", "001.001", "办公室", "X9", "2"}},

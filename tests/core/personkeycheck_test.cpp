@@ -40,7 +40,7 @@ TEST(PersonKeyCheck, FindsTheFirstMalformedKeyOfASetAndIgnoresSetsWithoutPersonK
                                       "\"/><z:row A0000=\"../x\"/><z:row A0000=\"y\"/>"
                                       "</rs:Table><rs:Table id=\"B01\"><z:row B0111=\"001\"/>"
                                       "</rs:Table></rs:data>"));
-    const auto malformed = [&document](TCommonStru& set) {
+    const auto malformed = [](TCommonStru& set) {
         set.LoadRows("");
         return TPersonKeyCheck::FindMalformed(set);
     };

@@ -274,8 +274,10 @@ TEST(SyntheticDataTest, PersonsHoldTheRecordsTheListingsAndFormsRelyOn) {
     // Every row key is a fresh 36-character key.
     for (const auto& [table, key] : std::map<std::string, std::string>{
              {"A02", "A0200"}, {"A08", "A0800"}, {"A60", "A6000"}, {"A61", "A6100"}}) {
+        // NOLINTBEGIN(performance-inefficient-string-concatenation): four small queries
         const auto keys = folder.Select("select count(distinct " + key + ") as N, count(*) as " +
                                         "M, min(length(" + key + ")) as L from " + table);
+        // NOLINTEND(performance-inefficient-string-concatenation)
         EXPECT_EQ(keys.front().at("N"), keys.front().at("M")) << table;
         EXPECT_EQ(keys.front().at("L"), "36") << table;
     }

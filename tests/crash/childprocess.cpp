@@ -4,13 +4,12 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <stdexcept>
 #include <string>
-
-extern char** environ; // NOLINT(readability-redundant-declaration): posix_spawn wants it
 
 namespace osmir::test {
 
@@ -40,8 +39,10 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv,
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(actions.Get(), STDOUT_FILENO, STDERR_FILENO);
     std::vector<char*> pointers;
+    pointers.reserve(argv.size() + 1);
     for (const std::string& argument : argv) {
-        pointers.push_back(const_cast<char*>(argument.c_str())); // NOLINT: the C interface
+        // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast): posix_spawn does not change them
+        pointers.push_back(const_cast<char*>(argument.c_str()));
     }
     pointers.push_back(nullptr);
     if (posix_spawn(&pid_, pointers.front(), actions.Get(), nullptr, pointers.data(), environ) !=

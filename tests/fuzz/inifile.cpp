@@ -31,7 +31,7 @@ Content ContentOf(const TEDMemIniFile& file) {
 }
 
 std::string Rewritten(const TEDMemIniFile& file, bool compressed) {
-    const std::string text = file.Text();
+    std::string text = file.Text();
     if (!compressed) {
         return text;
     }

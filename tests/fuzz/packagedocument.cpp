@@ -25,6 +25,7 @@ using Rows = std::vector<std::vector<std::string>>;
 
 std::vector<TCommonStru*> AllSets(const TPsnStru& document) {
     std::vector<TCommonStru*> sets;
+    sets.reserve(static_cast<std::size_t>(document.SetCount()) + 1);
     for (int i = 0; i < document.SetCount(); ++i) {
         sets.push_back(&document.GetSet(i));
     }

@@ -18,6 +18,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace osmir {
@@ -67,8 +68,8 @@ std::vector<std::string> GbkCharacters() {
 // Random values that the forms would accept for each field of the delivered definitions.
 class RandomValues {
 public:
-    RandomValues(unsigned seed, TdtmSQL& module, const std::vector<std::string>& orgCodes)
-        : random_(seed), hanzi_(GbkCharacters()), orgCodes_(orgCodes) {
+    RandomValues(unsigned seed, TdtmSQL& module, std::vector<std::string> orgCodes)
+        : random_(seed), hanzi_(GbkCharacters()), orgCodes_(std::move(orgCodes)) {
         codeTables_.LoadFixedTables(AppPaths(test::BuiltProgramDir()).CodeTableFile());
         ReadColumnTypes(module);
     }
@@ -203,8 +204,8 @@ protected:
 
     // A small tree for the fields that hold organisation codes.
     std::vector<std::string> AddOrganisations() {
-        const std::vector<std::string> codes = {"001", "001.001", "001.002", "001.001.001",
-                                                "001.001.00A"};
+        std::vector<std::string> codes = {"001", "001.001", "001.002", "001.001.001",
+                                          "001.001.00A"};
         for (const std::string& code : codes) {
             test::InsertRow(db_.Database(), "B01",
                             {{"B0111", code}, {"B0101", "单位" + code}, {"SORTID", "1"}});

@@ -5,6 +5,7 @@
 #include "sqlite/sqlitetable.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace osmir::test {
 
@@ -20,7 +21,7 @@ const std::filesystem::path& TemplateDatabase() {
     static const std::filesystem::path file = [] {
         TPsnStru schema;
         schema.LoadFromFile(FieldDefinitions(), PackageForm::Plain);
-        const std::filesystem::path made = dir / "template.db";
+        std::filesystem::path made = dir / "template.db";
         CreateDatabaseFromSchema(made, schema, ScratchDatabase::kAdminPassword);
         return made;
     }();
@@ -33,8 +34,8 @@ ScratchDatabase::ScratchDatabase() : file_(dir_ / "osmir.db"), documents_(FieldD
     Open();
 }
 
-ScratchDatabase::ScratchDatabase(const std::filesystem::path& file)
-    : file_(file), documents_(FieldDefinitions()) {
+ScratchDatabase::ScratchDatabase(std::filesystem::path file)
+    : file_(std::move(file)), documents_(FieldDefinitions()) {
     Open();
 }
 

@@ -24,7 +24,7 @@ public:
     // The database in a temporary folder of its own.
     ScratchDatabase();
     // The database at `file`, replacing what is there (a test's program folder).
-    explicit ScratchDatabase(const std::filesystem::path& file);
+    explicit ScratchDatabase(std::filesystem::path file);
 
     const std::filesystem::path& File() const { return file_; }
     TdtmSQL& Module() { return *module_; }

@@ -187,9 +187,9 @@ private:
         std::string degree; // GB6864, empty without one
         std::string school;
         std::string major; // XKZY
-        int entry;
-        int graduation;
-        bool fullTime;
+        int entry = 0;
+        int graduation = 0;
+        bool fullTime = false;
     };
 
     void MakeIdentity(const std::vector<std::string>& districts) {
@@ -236,6 +236,7 @@ private:
         const int earlier =
             std::min(random_.Between(0, 3), (careers_.front().start - workStart_) / 12);
         std::vector<int> starts;
+        starts.reserve(static_cast<std::size_t>(earlier));
         for (int e = 0; e < earlier; ++e) {
             starts.push_back(random_.Between(workStart_, careers_.front().start - 1));
         }

@@ -90,7 +90,7 @@ SyntheticUnit& SyntheticTree::Add(const SyntheticUnit* parent, std::string name,
         unit.code = "001.001";
         unit.sortId = 1;
     } else {
-        const std::size_t parentIndex = static_cast<std::size_t>(parent - units_.data());
+        const auto parentIndex = static_cast<std::size_t>(parent - units_.data());
         const int sibling = ++childCounts_[parentIndex];
         if (sibling > kMostChildren) {
             throw std::runtime_error("organisation " + parent->code +
