@@ -39,7 +39,8 @@ public:
 
 private:
     static T*& Slot() {
-        static T* inForce = nullptr;
+        // The one mutable global of each kind, by design: it points at what an owner keeps.
+        static T* inForce = nullptr; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
         return inForce;
     }
 

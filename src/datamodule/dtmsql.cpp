@@ -324,7 +324,7 @@ void TdtmSQL::ImportNewOrgs(const TPsnStru& received) {
         }
         const std::string parent = ParentOrgCode(code.newValue);
         const std::vector<std::string> values =
-            insert.Values(row, [&](const std::string& field, std::string value) {
+            insert.Values(row, [&](const std::string& field, const std::string& value) {
                 if (EqualsIgnoringAsciiCase(field, kOrgKey)) {
                     return code.newValue;
                 }

@@ -124,6 +124,7 @@ TEST_F(DataRestore, ARefusedRowIsNamedInTheCauseAndChangesNothing) {
         TCommonStru& set = *backup.FindSet(setCode);
         set.LoadRows("");
         std::vector<std::string> keys;
+        keys.reserve(static_cast<std::size_t>(set.RowCount()));
         for (int r = 0; r < set.RowCount(); ++r) {
             keys.push_back(set.GetRow(r).Values[set.FindField("A0000")->Index()].Value);
         }

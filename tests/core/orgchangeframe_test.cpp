@@ -87,7 +87,7 @@ protected:
              [=, this] { return TDataInit::Initialise(Module(), callbacks()); },
              [=, this] {
                  answers.yes = false;
-                 const TExchangeResult result = TDataInit::Initialise(Module(), callbacks());
+                 TExchangeResult result = TDataInit::Initialise(Module(), callbacks());
                  answers.yes = true;
                  return result;
              },

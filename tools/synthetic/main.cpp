@@ -150,7 +150,7 @@ void Require(const TExchangeResult& result, const fs::path& file) {
 // The generator, which refuses more persons than it can give distinct identity numbers.
 synthetic::SyntheticData Generator(const CommandLine& line, const AppPaths& paths) {
     try {
-        return synthetic::SyntheticData(line.options, paths.CodeTableFile());
+        return {line.options, paths.CodeTableFile()};
     } catch (const std::invalid_argument& error) {
         throw UsageError(std::string("--persons: ") + error.what());
     }
