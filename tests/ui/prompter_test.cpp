@@ -127,6 +127,28 @@ std::vector<QuestionBoxCase> QuestionBoxCases() {
     };
 }
 
+struct RealQuestionCase {
+    const char* name;
+    QuestionButtons buttons;
+    QuestionAnswer defaultAnswer;
+    Qt::Key key;
+    QuestionAnswer expected;
+};
+
+std::vector<RealQuestionCase> RealQuestionCases() {
+    using enum QuestionAnswer;
+    return {
+        {"Yes/No, default No, Return", QuestionButtons::YesNo, No, Qt::Key_Return, No},
+        {"Yes/No, default Yes, Return", QuestionButtons::YesNo, Yes, Qt::Key_Return, Yes},
+        {"Yes/No, default Yes, Escape", QuestionButtons::YesNo, Yes, Qt::Key_Escape, No},
+        {"with Cancel, default Yes, Return", QuestionButtons::YesNoCancel, Yes, Qt::Key_Return,
+         Yes},
+        {"with Cancel, default No, Return", QuestionButtons::YesNoCancel, No, Qt::Key_Return, No},
+        {"with Cancel, default Yes, Escape", QuestionButtons::YesNoCancel, Yes, Qt::Key_Escape,
+         Cancel},
+    };
+}
+
 template <typename Case> void AddRows(const std::vector<Case>& cases) {
     QTest::addColumn<int>("index");
     for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -227,11 +249,30 @@ private slots:
                                                               QuestionAnswer::Cancel));
     }
 
-    // The real question, shown and answered with Return: its default button is the answer.
-    void aRealQuestionDefaultsToNoUnlessDefaultYes() {
+    // The real questions, shown and answered with a key: Return takes the default button,
+    // Escape the No or Cancel button.
+    void aRealQuestionAnswersWithItsDefaultOrEscapeButton_data() { AddRows(RealQuestionCases()); }
+    void aRealQuestionAnswersWithItsDefaultOrEscapeButton() {
+        QFETCH(int, index);
+        const auto cases = RealQuestionCases();
+        const auto& tested = cases.at(static_cast<std::size_t>(index));
         Prompter::StopScript();
-        QCOMPARE(AnswerRealQuestionWithReturn(false), false);
-        QCOMPARE(AnswerRealQuestionWithReturn(true), true);
+        bool pressed = false;
+        QTimer::singleShot(0, [&pressed, key = tested.key] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box != nullptr) {
+                QTest::keyClick(box, key);
+                pressed = true;
+            }
+        });
+        const QuestionAnswer answer =
+            tested.buttons == QuestionButtons::YesNo
+                ? (Prompter::Question(nullptr, kText, tested.defaultAnswer == QuestionAnswer::Yes)
+                       ? QuestionAnswer::Yes
+                       : QuestionAnswer::No)
+                : Prompter::QuestionWithCancel(nullptr, kText, tested.defaultAnswer);
+        QVERIFY2(pressed, "the question box was not shown");
+        QCOMPARE(answer, tested.expected);
     }
 
     void anErrorBoxShowsItsCauseAsDetails() {
@@ -252,23 +293,6 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(
             std::invalid_argument,
             osmir::ui::CreateMessageBox(nullptr, Kind::Question, Prompter::kNoticeCaption, kText));
-    }
-
-private:
-    static bool AnswerRealQuestionWithReturn(bool defaultYes) {
-        bool pressed = false;
-        QTimer::singleShot(0, [&pressed] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box != nullptr) {
-                QTest::keyClick(box, Qt::Key_Return);
-                pressed = true;
-            }
-        });
-        const bool answer = Prompter::Question(nullptr, kText, defaultYes);
-        if (!pressed) {
-            QTest::qFail("the question box was not shown", __FILE__, __LINE__);
-        }
-        return answer;
     }
 };
 
