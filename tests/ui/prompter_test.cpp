@@ -43,8 +43,8 @@ Result Ask(Kind kind) {
         return Prompter::SaveFile(nullptr, kCaption, kFilter, QStringLiteral("1.zb"));
     case Kind::Folder:
         return Prompter::Folder(nullptr, kCaption);
-    default:
-        throw std::invalid_argument("not a prompt that takes an answer");
+    default: // not std::logic_error, which the failure cases expect
+        throw std::runtime_error("not a prompt that takes an answer");
     }
 }
 
