@@ -5,6 +5,7 @@
 #include <QMessageBox>
 
 #include <stdexcept>
+#include <string>
 
 namespace osmir::ui {
 
@@ -12,7 +13,7 @@ namespace {
 
 struct ScriptState {
     bool active = false;
-    std::deque<QString> answers;
+    std::deque<PromptAnswer> answers;
     std::vector<PromptRecord> asked;
 };
 
@@ -32,57 +33,176 @@ bool Record(PromptRecord::Kind kind, const QString& caption, const QString& text
     return true;
 }
 
-QString NextAnswer(const QString& text) {
+PromptAnswer NextAnswer(const QString& prompt) {
     auto& script = Script();
     if (script.answers.empty()) {
-        throw std::logic_error("unscripted prompt: " + text.toStdString());
+        throw std::logic_error("unscripted prompt: " + prompt.toStdString());
     }
-    QString answer = script.answers.front();
+    PromptAnswer answer = script.answers.front();
     script.answers.pop_front();
     return answer;
 }
 
-void ShowMessage(QWidget* parent, QMessageBox::Icon icon, PromptRecord::Kind kind,
-                 const QString& text, const QString& caption, const QString& details = {}) {
+[[noreturn]] void ThrowMismatch(const PromptAnswer& answer, const char* expected,
+                                const QString& prompt) {
+    throw std::logic_error("scripted answer " + answer.Describe().toStdString() + " given to " +
+                           expected + ": " + prompt.toStdString());
+}
+
+QuestionAnswer NextQuestionAnswer(const QString& text, QuestionButtons buttons) {
+    const PromptAnswer answer = NextAnswer(text);
+    const auto* question = std::get_if<QuestionAnswer>(&answer.value());
+    if (question == nullptr) {
+        ThrowMismatch(answer, "a question", text);
+    }
+    if (*question == QuestionAnswer::Cancel && buttons == QuestionButtons::YesNo) {
+        ThrowMismatch(answer, "a Yes/No question", text);
+    }
+    return *question;
+}
+
+// The chosen path, or empty for a cancelled dialog.
+QString NextDialogAnswer(const QString& caption) {
+    const PromptAnswer answer = NextAnswer(caption);
+    if (const auto* chosen = std::get_if<PromptAnswer::ChosenPath>(&answer.value())) {
+        return chosen->path;
+    }
+    if (std::holds_alternative<PromptAnswer::CancelledDialog>(answer.value())) {
+        return {};
+    }
+    ThrowMismatch(answer, "a file dialog", caption);
+}
+
+QMessageBox::StandardButton ButtonOf(QuestionAnswer answer) {
+    switch (answer) {
+    case QuestionAnswer::Yes:
+        return QMessageBox::Yes;
+    case QuestionAnswer::No:
+        return QMessageBox::No;
+    case QuestionAnswer::Cancel:
+        return QMessageBox::Cancel;
+    }
+    throw std::invalid_argument("unknown question answer");
+}
+
+void ShowMessage(QWidget* parent, PromptRecord::Kind kind, const QString& text,
+                 const QString& caption, const QString& details = {}) {
     if (Record(kind, caption, text, details)) {
         return;
     }
-    QMessageBox box(icon, caption, text, QMessageBox::Ok, parent);
-    if (!details.isEmpty()) {
-        box.setDetailedText(details);
-    }
-    box.exec();
+    CreateMessageBox(parent, kind, caption, text, details)->exec();
 }
 
 } // namespace
 
+PromptAnswer PromptAnswer::Path(const QString& path) {
+    if (path.isEmpty()) {
+        throw std::invalid_argument("a chosen path is not empty; script DialogCancelled instead");
+    }
+    return PromptAnswer(ChosenPath{path});
+}
+
+QString PromptAnswer::Describe() const {
+    if (const auto* question = std::get_if<QuestionAnswer>(&value_)) {
+        switch (*question) {
+        case QuestionAnswer::Yes:
+            return QStringLiteral("Yes");
+        case QuestionAnswer::No:
+            return QStringLiteral("No");
+        case QuestionAnswer::Cancel:
+            return QStringLiteral("Cancel");
+        }
+    }
+    if (const auto* chosen = std::get_if<ChosenPath>(&value_)) {
+        return QStringLiteral("path \"%1\"").arg(chosen->path);
+    }
+    return QStringLiteral("dialog cancelled");
+}
+
+std::unique_ptr<QMessageBox> CreateMessageBox(QWidget* parent, PromptRecord::Kind kind,
+                                              const QString& caption, const QString& text,
+                                              const QString& details) {
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    switch (kind) {
+    case PromptRecord::Kind::Information:
+        icon = QMessageBox::Information;
+        break;
+    case PromptRecord::Kind::Warning:
+        icon = QMessageBox::Warning;
+        break;
+    case PromptRecord::Kind::Error:
+        icon = QMessageBox::Critical;
+        break;
+    default:
+        throw std::invalid_argument("not a kind of message box");
+    }
+    auto box = std::make_unique<QMessageBox>(icon, caption, text, QMessageBox::Ok, parent);
+    if (!details.isEmpty()) {
+        box->setDetailedText(details);
+    }
+    return box;
+}
+
+std::unique_ptr<QMessageBox> CreateQuestionBox(QWidget* parent, const QString& caption,
+                                               const QString& text, QuestionButtons buttons,
+                                               QuestionAnswer defaultAnswer) {
+    if (defaultAnswer == QuestionAnswer::Cancel && buttons == QuestionButtons::YesNo) {
+        throw std::invalid_argument("a Yes/No question has no Cancel button");
+    }
+    const bool withCancel = buttons == QuestionButtons::YesNoCancel;
+    QMessageBox::StandardButtons shown = QMessageBox::Yes | QMessageBox::No;
+    if (withCancel) {
+        shown |= QMessageBox::Cancel;
+    }
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Question, caption, text, shown, parent);
+    box->setDefaultButton(ButtonOf(defaultAnswer));
+    box->setEscapeButton(withCancel ? QMessageBox::Cancel : QMessageBox::No);
+    return box;
+}
+
 void Prompter::Information(QWidget* parent, const QString& text, const QString& caption) {
-    ShowMessage(parent, QMessageBox::Information, PromptRecord::Kind::Information, text, caption);
+    ShowMessage(parent, PromptRecord::Kind::Information, text, caption);
 }
 
 void Prompter::Warning(QWidget* parent, const QString& text, const QString& caption) {
-    ShowMessage(parent, QMessageBox::Warning, PromptRecord::Kind::Warning, text, caption);
+    ShowMessage(parent, PromptRecord::Kind::Warning, text, caption);
 }
 
 void Prompter::Error(QWidget* parent, const QString& text, const QString& caption,
                      const QString& details) {
-    ShowMessage(parent, QMessageBox::Critical, PromptRecord::Kind::Error, text, caption, details);
+    ShowMessage(parent, PromptRecord::Kind::Error, text, caption, details);
 }
 
 bool Prompter::Question(QWidget* parent, const QString& text, bool defaultYes,
                         const QString& caption) {
     if (Record(PromptRecord::Kind::Question, caption, text)) {
-        return NextAnswer(text) == QStringLiteral("yes");
+        return NextQuestionAnswer(text, QuestionButtons::YesNo) == QuestionAnswer::Yes;
     }
-    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,
-                    parent);
-    box.setDefaultButton(defaultYes ? QMessageBox::Yes : QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    const auto box = CreateQuestionBox(parent, caption, text, QuestionButtons::YesNo,
+                                       defaultYes ? QuestionAnswer::Yes : QuestionAnswer::No);
+    return box->exec() == QMessageBox::Yes;
+}
+
+QuestionAnswer Prompter::QuestionWithCancel(QWidget* parent, const QString& text,
+                                            QuestionAnswer defaultAnswer, const QString& caption) {
+    if (Record(PromptRecord::Kind::QuestionWithCancel, caption, text)) {
+        return NextQuestionAnswer(text, QuestionButtons::YesNoCancel);
+    }
+    const auto box =
+        CreateQuestionBox(parent, caption, text, QuestionButtons::YesNoCancel, defaultAnswer);
+    switch (box->exec()) {
+    case QMessageBox::Yes:
+        return QuestionAnswer::Yes;
+    case QMessageBox::No:
+        return QuestionAnswer::No;
+    default: // Cancel, or the box closed
+        return QuestionAnswer::Cancel;
+    }
 }
 
 QString Prompter::OpenFile(QWidget* parent, const QString& caption, const QString& filter) {
     if (Record(PromptRecord::Kind::OpenFile, caption, filter)) {
-        return NextAnswer(caption);
+        return NextDialogAnswer(caption);
     }
     return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
 }
@@ -90,19 +210,19 @@ QString Prompter::OpenFile(QWidget* parent, const QString& caption, const QStrin
 QString Prompter::SaveFile(QWidget* parent, const QString& caption, const QString& filter,
                            const QString& suggestedName) {
     if (Record(PromptRecord::Kind::SaveFile, caption, filter)) {
-        return NextAnswer(caption);
+        return NextDialogAnswer(caption);
     }
     return QFileDialog::getSaveFileName(parent, caption, suggestedName, filter);
 }
 
 QString Prompter::Folder(QWidget* parent, const QString& caption) {
     if (Record(PromptRecord::Kind::Folder, caption, QString())) {
-        return NextAnswer(caption);
+        return NextDialogAnswer(caption);
     }
     return QFileDialog::getExistingDirectory(parent, caption);
 }
 
-void Prompter::StartScript(std::deque<QString> answers) {
+void Prompter::StartScript(std::deque<PromptAnswer> answers) {
     auto& script = Script();
     script.active = true;
     script.answers = std::move(answers);
@@ -117,8 +237,12 @@ const std::vector<PromptRecord>& Prompter::Asked() {
     return Script().asked;
 }
 
-void Prompter::AddAnswer(const QString& answer) {
+void Prompter::AddAnswer(const PromptAnswer& answer) {
     Script().answers.push_back(answer);
+}
+
+std::size_t Prompter::UnusedAnswers() {
+    return Script().answers.size();
 }
 
 } // namespace osmir::ui
