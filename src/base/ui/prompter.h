@@ -43,6 +43,8 @@ public:
 
     // Scripted mode for tests: every prompt is recorded, and every question or file dialog takes
     // the next scripted answer; a question without a scripted answer fails loudly.
+    // A program started by a test writes its prompts, instead of showing them, to the file that
+    // the environment variable OSMIR_PROMPT_LOG names, one line each.
     static void StartScript(std::deque<QString> answers = {});
     static void StopScript();
     static const std::vector<PromptRecord>& Asked();
