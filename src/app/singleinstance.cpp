@@ -19,18 +19,20 @@ const QByteArray kRaiseRequest = QByteArrayLiteral("raise");
 constexpr int kRequestAttempts = 5;
 constexpr int kRequestWaitMs = 200;
 
+// The first instance holds the lock for as long as it runs, so its age says nothing; only a dead
+// owner (its process gone, or its process id now another program's) makes it stale, and tryLock
+// then removes it. A lock that cannot be made at all (no runtime folder, no permission) must not
+// keep the user from the program: such a start runs as the first.
+bool TakeLock(QLockFile& lock) {
+    lock.setStaleLockTime(0);
+    return lock.tryLock(0) || lock.error() != QLockFile::LockFailedError;
+}
+
 } // namespace
 
 SingleInstance::SingleInstance(const QString& name, QObject* parent)
     : QObject(parent), socketPath_(QDir(RuntimeFolder()).filePath(name)),
-      lock_(socketPath_ + QStringLiteral(".lock")) {
-    // The first instance holds the lock for as long as it runs, so its age says nothing; only a
-    // dead owner (its process gone, or its process id now another program's) makes it stale,
-    // and tryLock then removes it.
-    lock_.setStaleLockTime(0);
-    // A lock that cannot be made at all (no runtime folder, no permission) must not keep the
-    // user from the program: such a start runs as the first.
-    first_ = lock_.tryLock(0) || lock_.error() != QLockFile::LockFailedError;
+      lock_(socketPath_ + QStringLiteral(".lock")), first_(TakeLock(lock_)) {
     if (first_) {
         Listen();
     }

@@ -44,7 +44,7 @@ private:
 
     QString socketPath_;
     QLockFile lock_;
-    bool first_ = false;
+    const bool first_;
     // Declared after the lock, so that the socket goes before the lock is released.
     std::unique_ptr<QLocalServer> server_;
 };

@@ -21,6 +21,31 @@ using osmir::app::SingleInstance;
 
 namespace {
 
+// The runtime folder of this run: its lock files and sockets are out of the way of a running
+// program.
+const QTemporaryDir& RuntimeDir() {
+    static const QTemporaryDir dir;
+    return dir;
+}
+
+QString SocketPath(const QString& name) {
+    return QDir(RuntimeDir().path()).filePath(name);
+}
+
+QString LockPath(const QString& name) {
+    return SocketPath(name) + QStringLiteral(".lock");
+}
+
+// Unique for each test function and row, so that no case sees another's files.
+QString UniqueName() {
+    QString name =
+        QStringLiteral("osmir-%1").arg(QString::fromLatin1(QTest::currentTestFunction()));
+    if (const char* row = QTest::currentDataTag()) {
+        name += QLatin1Char('-') + QString::number(qHash(QByteArray(row)));
+    }
+    return name;
+}
+
 // A process id that no process has: that of a child that has ended.
 qint64 DeadProcessId() {
     QProcess child;
@@ -85,10 +110,9 @@ class SingleInstanceTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() {
-        // Lock files and sockets of this run only, out of the way of a running program.
-        QVERIFY(runtime_.isValid());
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_.path()));
-        QCOMPARE(SingleInstance::RuntimeFolder(), runtime_.path());
+        QVERIFY(RuntimeDir().isValid());
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(RuntimeDir().path()));
+        QCOMPARE(SingleInstance::RuntimeFolder(), RuntimeDir().path());
     }
 
     void firstWinsAndASecondIsRefusedAndRaisesTheFirst() {
@@ -188,24 +212,6 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(raised.count(), raises + 1);
     }
-
-private:
-    // Unique for each test function and row, so that no case sees another's files.
-    static QString UniqueName() {
-        QString name =
-            QStringLiteral("osmir-%1").arg(QString::fromLatin1(QTest::currentTestFunction()));
-        if (const char* row = QTest::currentDataTag()) {
-            name += QLatin1Char('-') + QString::number(qHash(QByteArray(row)));
-        }
-        return name;
-    }
-
-    QString SocketPath(const QString& name) const { return QDir(runtime_.path()).filePath(name); }
-    QString LockPath(const QString& name) const {
-        return SocketPath(name) + QStringLiteral(".lock");
-    }
-
-    QTemporaryDir runtime_;
 };
 
 QTEST_MAIN(SingleInstanceTest)
