@@ -1,13 +1,25 @@
 // osmir: the desktop program.
 #include "app/quitonsignal.h"
+#include "app/singleinstance.h"
 #include "app/startup.h"
 #include "app/sysmainwindow.h"
 #include "base/apppaths.h"
+#include "base/ui/prompter.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+
+    // One instance per user: a second start brings the first one's window forward, says so and
+    // ends before it touches the program folder or shows a window.
+    osmir::app::SingleInstance instance(QStringLiteral("OSMIR"));
+    if (!instance.IsFirst()) {
+        instance.AskFirstToRaise();
+        osmir::ui::Prompter::Information(nullptr, QStringLiteral("程序已经运行!"));
+        return 0;
+    }
+
     QApplication::setApplicationName(QStringLiteral("OSMIR"));
     QApplication::setApplicationDisplayName(QStringLiteral("OSMIR"));
     osmir::app::QuitOnSignal quitOnSignal;
@@ -18,6 +30,8 @@ int main(int argc, char* argv[]) {
     }
 
     osmir::app::TfrmSysMain mainWindow;
+    QObject::connect(&instance, &osmir::app::SingleInstance::RaiseRequested, &mainWindow,
+                     &osmir::app::TfrmSysMain::BringToFront);
     mainWindow.show();
     return QApplication::exec();
 }

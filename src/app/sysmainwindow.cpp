@@ -9,4 +9,11 @@ TfrmSysMain::TfrmSysMain(QWidget* parent) : QMainWindow(parent) {
     resize(1024, 720);
 }
 
+void TfrmSysMain::BringToFront() {
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
 } // namespace osmir::app

@@ -5,6 +5,9 @@ set -euo pipefail
 program="$1"
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
+# Its own lock file and socket, so that a program already running is not in the way.
+export XDG_RUNTIME_DIR="$home/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 cp -a "$(dirname "$program")/." "$home/"
 "$home/$(basename "$program")" &
 pid=$!

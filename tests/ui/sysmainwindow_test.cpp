@@ -14,6 +14,31 @@ private slots:
         QVERIFY(window.isVisible());
         QVERIFY(window.close());
     }
+
+    void comesToTheFrontRestoredAsASecondStartAsks_data() {
+        QTest::addColumn<Qt::WindowStates>("before");
+        QTest::addColumn<Qt::WindowStates>("after");
+        QTest::newRow("normal") << Qt::WindowStates(Qt::WindowNoState)
+                                << Qt::WindowStates(Qt::WindowNoState);
+        QTest::newRow("minimised")
+            << Qt::WindowStates(Qt::WindowMinimized) << Qt::WindowStates(Qt::WindowNoState);
+        QTest::newRow("minimised from maximised")
+            << (Qt::WindowMaximized | Qt::WindowMinimized) << Qt::WindowStates(Qt::WindowMaximized);
+        QTest::newRow("maximised")
+            << Qt::WindowStates(Qt::WindowMaximized) << Qt::WindowStates(Qt::WindowMaximized);
+    }
+
+    void comesToTheFrontRestoredAsASecondStartAsks() {
+        QFETCH(Qt::WindowStates, before);
+        QFETCH(Qt::WindowStates, after);
+        osmir::app::TfrmSysMain window;
+        window.setWindowState(before);
+        window.show();
+        window.BringToFront();
+        QCOMPARE(window.windowState() & ~Qt::WindowActive, after);
+        QVERIFY(window.isVisible());
+        QTRY_VERIFY(window.isActiveWindow());
+    }
 };
 
 QTEST_MAIN(SysMainWindowTest)

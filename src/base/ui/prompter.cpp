@@ -1,6 +1,7 @@
 // Every message, question and file dialog of the program goes through here.
 #include "base/ui/prompter.h"
 
+#include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -22,15 +23,62 @@ ScriptState& Script() {
     return state;
 }
 
-// Records the prompt when scripted; returns true when the real dialog must not be shown.
+// The file that OSMIR_PROMPT_LOG names, if any: there the program writes every prompt instead
+// of showing it, so that a test that starts the program can read what it said.
+const QString& PromptLogFile() {
+    static const QString file = qEnvironmentVariable("OSMIR_PROMPT_LOG");
+    return file;
+}
+
+QString KindName(PromptRecord::Kind kind) {
+    switch (kind) {
+    case PromptRecord::Kind::Information:
+        return QStringLiteral("Information");
+    case PromptRecord::Kind::Warning:
+        return QStringLiteral("Warning");
+    case PromptRecord::Kind::Error:
+        return QStringLiteral("Error");
+    case PromptRecord::Kind::Question:
+        return QStringLiteral("Question");
+    case PromptRecord::Kind::QuestionWithCancel:
+        return QStringLiteral("QuestionWithCancel");
+    case PromptRecord::Kind::OpenFile:
+        return QStringLiteral("OpenFile");
+    case PromptRecord::Kind::SaveFile:
+        return QStringLiteral("SaveFile");
+    case PromptRecord::Kind::Folder:
+        return QStringLiteral("Folder");
+    }
+    return {};
+}
+
+// One line per prompt: kind, caption, text and details, separated by tabs, line breaks as "\n".
+void AppendToLog(const PromptRecord& record) {
+    QFile log(PromptLogFile());
+    if (!log.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
+        return;
+    }
+    QStringList fields{KindName(record.kind), record.caption, record.text, record.details};
+    for (QString& field : fields) {
+        field.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    }
+    log.write((fields.join(QLatin1Char('\t')) + QLatin1Char('\n')).toUtf8());
+}
+
+// Records the prompt when scripted or logged; returns true when the real dialog must not be
+// shown. Logged without a script, a question or file dialog has no answer and fails loudly.
 bool Record(PromptRecord::Kind kind, const QString& caption, const QString& text,
             const QString& details = {}) {
-    auto& script = Script();
-    if (!script.active) {
-        return false;
+    const PromptRecord record{kind, caption, text, details};
+    const bool logged = !PromptLogFile().isEmpty();
+    if (logged) {
+        AppendToLog(record);
     }
-    script.asked.push_back(PromptRecord{kind, caption, text, details});
-    return true;
+    auto& script = Script();
+    if (script.active) {
+        script.asked.push_back(record);
+    }
+    return script.active || logged;
 }
 
 PromptAnswer NextAnswer(const QString& prompt) {

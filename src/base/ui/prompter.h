@@ -90,6 +90,8 @@ public:
     // Scripted mode for tests: every prompt is recorded, and every question or file dialog takes
     // the next scripted answer. A prompt without a scripted answer, or whose answer is of the
     // wrong kind, throws std::logic_error.
+    // A program started by a test writes its prompts, instead of showing them, to the file that
+    // the environment variable OSMIR_PROMPT_LOG names, one line each.
     static void StartScript(std::deque<PromptAnswer> answers = {});
     static void StopScript();
     static const std::vector<PromptRecord>& Asked();
