@@ -4,12 +4,16 @@
 #include "app/startup.h"
 #include "app/sysmainwindow.h"
 #include "base/apppaths.h"
+#include "base/ui/fontsubstitutions.h"
 #include "base/ui/prompter.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    // Before any window, the refusal of a second start included: the faces the forms name are
+    // not installed here, and unmapped hanzi fall on a Japanese face.
+    osmir::ui::RegisterFontSubstitutions();
 
     // One instance per user: a second start brings the first one's window forward, says so and
     // ends before it touches the program folder or shows a window.
