@@ -71,7 +71,7 @@ QIcon ColouredImage(int imageIndex) {
     static const Qt::GlobalColor kColours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow};
     QPixmap pixmap(16, 16);
     pixmap.fill(kColours[imageIndex]);
-    return QIcon(pixmap);
+    return {pixmap};
 }
 
 QColor IconColour(const QIcon& icon, QIcon::Mode mode) {
@@ -277,14 +277,13 @@ private slots:
 
     void thousandsOfNodesAppearAtOnce() {
         TOpenCode table;
-        for (int parent = 0; parent < 50; ++parent) {
-            const std::string parentCode = std::to_string(1000 + parent);
-            osmir::AppendCodeTableNode(
-                table.Root(), osmir::ParseCodeTableLine(parentCode + "=`处" + parentCode + "|0"));
-            for (int child = 0; child < 100; ++child) {
-                const std::string code = parentCode + "." + std::to_string(100 + child);
-                const std::string line = code + "=" + parentCode + "`科" + code + "|1";
-                osmir::AppendCodeTableNode(table.Root(), osmir::ParseCodeTableLine(line));
+        const auto append = [&table](const QString& line) {
+            osmir::AppendCodeTableNode(table.Root(), osmir::ParseCodeTableLine(line.toStdString()));
+        };
+        for (int parent = 1000; parent < 1050; ++parent) {
+            append(QStringLiteral("%1=`处%1|0").arg(parent));
+            for (int child = 100; child < 200; ++child) {
+                append(QStringLiteral("%1.%2=%1`科%1.%2|1").arg(parent).arg(child));
             }
         }
         table.Rebuild();

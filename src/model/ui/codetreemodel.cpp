@@ -77,7 +77,7 @@ void TCodeTreeModel::MakeIcons() {
     groupingIcon_ = NormalAndSelected(image(2), image(3));
 }
 
-const TNodeInfos* TCodeTreeModel::NodeAt(const QModelIndex& index) const {
+const TNodeInfos* TCodeTreeModel::NodeAt(const QModelIndex& index) {
     return index.isValid() ? static_cast<const TNodeInfos*>(index.internalPointer()) : nullptr;
 }
 

@@ -33,7 +33,7 @@ public:
     void SetSearchCodeDisplay(SearchCodeDisplay display);
     void SetImageProvider(TImageProvider provider);
 
-    const TNodeInfos* NodeAt(const QModelIndex& index) const;
+    static const TNodeInfos* NodeAt(const QModelIndex& index);
     QModelIndex IndexOf(const TNodeInfos& node) const;
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
