@@ -8,7 +8,8 @@
 #include "model/opencodestru.h"
 #include "model/ui/treeframe.h"
 
-#include <QHeaderView>
+#include <pugixml.hpp>
+
 #include <QImage>
 #include <QPixmap>
 #include <QSignalSpy>
@@ -129,6 +130,23 @@ private slots:
         QCOMPARE(frame.Table(), codeTables->GetTable("AX", "", osmir::TableReload::Keep));
         QCOMPARE(Shape(*frame.Tree()), QStringLiteral("男 女"));
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, frame.BindTable("ZZ", ""));
+    }
+
+    void anOrganisationTableFrameStaysCurrentAfterAReload() {
+        osmir::ProcessWide<osmir::TOpenCodeStru> codeTables;
+        std::vector<std::string> organisations = {"001=`省委|1", "001.001=001`组织部|1"};
+        codeTables->SetOrgTableBuilder([&organisations](std::string_view, pugi::xml_node root) {
+            for (const std::string& line : organisations) {
+                osmir::AppendCodeTableNode(root, osmir::ParseCodeTableLine(line));
+            }
+        });
+        TframeTree frame;
+        frame.BindTable("B01", "1");
+        QCOMPARE(Shape(*frame.Tree()), QStringLiteral("省委+(组织部)"));
+
+        organisations.emplace_back("001.002=001`宣传部|1");
+        codeTables->GetTable("B01", "1", osmir::TableReload::Rebuild);
+        QCOMPARE(Shape(*frame.Tree()), QStringLiteral("省委+(组织部,宣传部)"));
     }
 
     void aRebuildRedrawsEveryFrameOfTheTable() {
