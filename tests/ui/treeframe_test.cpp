@@ -17,6 +17,7 @@
 #include <QTreeView>
 
 #include <initializer_list>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -291,6 +292,27 @@ private slots:
             QCOMPARE(IconColour(icon(choosable), QIcon::Normal), QColor(Qt::red));
             QCOMPARE(IconColour(icon(choosable), QIcon::Selected), QColor(Qt::green));
         }
+    }
+
+    void aFormMayChooseTheImagesByOtherAttributes() {
+        TOpenCode table;
+        Append(table, {"1=`单位|1", "1.1=1`科室|1"});
+        table.GetNode(0).Element().append_attribute("B0194").set_value("1");
+        TframeTree frame;
+        frame.BindTable(table);
+        frame.SetImageProvider(ColouredImage);
+        frame.SetImageChooser([](const TNodeInfos& node, osmir::NodeImageState state) {
+            if (node.GetAttr("B0194") != "1") {
+                return std::optional<int>();
+            }
+            return std::optional<int>(state == osmir::NodeImageState::Selected ? 2 : 0);
+        });
+        const QAbstractItemModel& model = *frame.Tree()->model();
+        const QModelIndex unit = model.index(0, 0);
+        const auto icon = unit.data(Qt::DecorationRole).value<QIcon>();
+        QCOMPARE(IconColour(icon, QIcon::Normal), QColor(Qt::red));
+        QCOMPARE(IconColour(icon, QIcon::Selected), QColor(Qt::blue));
+        QCOMPARE(model.index(0, 0, unit).data(Qt::DecorationRole), QVariant());
     }
 
     void thousandsOfNodesAppearAtOnce() {

@@ -37,9 +37,10 @@ QIcon StandardTreeImage(int imageIndex) {
 }
 
 TCodeTreeModel::TCodeTreeModel(QObject* parent)
-    : QAbstractItemModel(parent), imageProvider_(StandardTreeImage) {
-    MakeIcons();
-}
+    : QAbstractItemModel(parent), imageProvider_(StandardTreeImage),
+      imageChooser_([](const TNodeInfos& node, NodeImageState state) {
+          return std::optional<int>(TreeNodeImageIndex(node, state));
+      }) {}
 
 void TCodeTreeModel::Reset(const TOpenCode* table) {
     beginResetModel();
@@ -50,31 +51,53 @@ void TCodeTreeModel::Reset(const TOpenCode* table) {
 void TCodeTreeModel::SetSearchCodeDisplay(SearchCodeDisplay display) {
     searchCodeDisplay_ = display;
     // Every text may change; the structure and what is expanded stay.
-    TextsChanged({});
+    RoleChanged({}, Qt::DisplayRole);
 }
 
-void TCodeTreeModel::TextsChanged(const QModelIndex& parent) {
+void TCodeTreeModel::RoleChanged(const QModelIndex& parent, int role) {
     const int rows = rowCount(parent);
     if (rows == 0) {
         return;
     }
-    emit dataChanged(index(0, 0, parent), index(rows - 1, 0, parent), {Qt::DisplayRole});
+    emit dataChanged(index(0, 0, parent), index(rows - 1, 0, parent), {role});
     for (int row = 0; row < rows; ++row) {
-        TextsChanged(index(row, 0, parent));
+        RoleChanged(index(row, 0, parent), role);
     }
 }
 
 void TCodeTreeModel::SetImageProvider(TImageProvider provider) {
     imageProvider_ = std::move(provider);
-    MakeIcons();
+    ImagesChanged();
 }
 
-void TCodeTreeModel::MakeIcons() {
-    const auto image = [this](int index) {
-        return imageProvider_ ? imageProvider_(index) : QIcon();
+void TCodeTreeModel::SetImageChooser(TImageChooser chooser) {
+    imageChooser_ = std::move(chooser);
+    ImagesChanged();
+}
+
+void TCodeTreeModel::ImagesChanged() {
+    icons_.clear();
+    RoleChanged({}, Qt::DecorationRole);
+}
+
+QVariant TCodeTreeModel::NodeIcon(const TNodeInfos& node) const {
+    const auto image = [this, &node](NodeImageState state) {
+        return imageChooser_ ? imageChooser_(node, state).value_or(kNoImage) : kNoImage;
     };
-    choosableIcon_ = NormalAndSelected(image(0), image(1));
-    groupingIcon_ = NormalAndSelected(image(2), image(3));
+    const std::pair<int, int> images(image(NodeImageState::Normal),
+                                     image(NodeImageState::Selected));
+    if (images == std::pair(kNoImage, kNoImage)) {
+        return {};
+    }
+    auto cached = icons_.find(images);
+    if (cached == icons_.end()) {
+        const auto icon = [this](int index) {
+            return index == kNoImage || !imageProvider_ ? QIcon() : imageProvider_(index);
+        };
+        cached = icons_.emplace(images, NormalAndSelected(icon(images.first), icon(images.second)))
+                     .first;
+    }
+    return cached->second;
 }
 
 const TNodeInfos* TCodeTreeModel::NodeAt(const QModelIndex& index) {
@@ -124,8 +147,7 @@ QVariant TCodeTreeModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
         return QString::fromStdString(TreeNodeText(*node, searchCodeDisplay_));
     case Qt::DecorationRole:
-        return TreeNodeImageIndex(*node, NodeImageState::Normal) == 0 ? choosableIcon_
-                                                                      : groupingIcon_;
+        return NodeIcon(*node);
     default:
         return {};
     }

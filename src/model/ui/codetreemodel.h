@@ -9,6 +9,9 @@
 #include <QIcon>
 
 #include <functional>
+#include <map>
+#include <optional>
+#include <utility>
 
 namespace osmir {
 class TNodeInfos;
@@ -24,6 +27,9 @@ public:
     // The icon of an image list index (0, 1: a node that can be chosen, normal and selected;
     // 2, 3: a grouping node).
     using TImageProvider = std::function<QIcon(int imageIndex)>;
+    // The image index of a node in a state, none for no image; by default TreeNodeImageIndex.
+    using TImageChooser =
+        std::function<std::optional<int>(const TNodeInfos& node, NodeImageState state)>;
 
     explicit TCodeTreeModel(QObject* parent = nullptr);
 
@@ -32,6 +38,7 @@ public:
     void Reset(const TOpenCode* table);
     void SetSearchCodeDisplay(SearchCodeDisplay display);
     void SetImageProvider(TImageProvider provider);
+    void SetImageChooser(TImageChooser chooser);
 
     static const TNodeInfos* NodeAt(const QModelIndex& index);
     QModelIndex IndexOf(const TNodeInfos& node) const;
@@ -43,15 +50,18 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
 private:
-    void MakeIcons();
-    // Tells the views that the texts below parent changed, level by level.
-    void TextsChanged(const QModelIndex& parent);
+    void ImagesChanged();
+    QVariant NodeIcon(const TNodeInfos& node) const;
+    // Tells the views that the role changed for every node below parent, level by level.
+    void RoleChanged(const QModelIndex& parent, int role);
 
     TCodeTreeRows rows_;
     SearchCodeDisplay searchCodeDisplay_ = SearchCodeDisplay::Hidden;
     TImageProvider imageProvider_;
-    QIcon choosableIcon_;
-    QIcon groupingIcon_;
+    TImageChooser imageChooser_;
+    static constexpr int kNoImage = -1;
+    // One icon per pair of normal and selected image, made when first shown.
+    mutable std::map<std::pair<int, int>, QIcon> icons_;
 };
 
 // Standard style icons until the program's artwork exists: a file for a node that can be

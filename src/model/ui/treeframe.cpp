@@ -83,9 +83,14 @@ void TframeTree::SetImageProvider(TCodeTreeModel::TImageProvider provider) {
     tree_->viewport()->update();
 }
 
+void TframeTree::SetImageChooser(TCodeTreeModel::TImageChooser chooser) {
+    model_->SetImageChooser(std::move(chooser));
+    tree_->viewport()->update();
+}
+
 const TNodeInfos* TframeTree::GetSelectedNode() const {
     const QModelIndexList selected = tree_->selectionModel()->selectedIndexes();
-    return selected.isEmpty() ? nullptr : model_->NodeAt(selected.front());
+    return selected.isEmpty() ? nullptr : TCodeTreeModel::NodeAt(selected.front());
 }
 
 void TframeTree::Locate(std::string_view code) {

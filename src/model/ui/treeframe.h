@@ -38,6 +38,8 @@ public:
     bool ShowSearchCode() const { return showSearchCode_; }
     // Replaces the icons of the image indexes (see TreeNodeImageIndex).
     void SetImageProvider(TCodeTreeModel::TImageProvider provider);
+    // Replaces which image a node gets, for forms that choose by other attributes.
+    void SetImageChooser(TCodeTreeModel::TImageChooser chooser);
 
     // The first selected node, or none.
     const TNodeInfos* GetSelectedNode() const;
