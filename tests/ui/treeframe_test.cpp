@@ -168,6 +168,22 @@ private slots:
         QCOMPARE(first.GetSelectedNode(), nullptr);
     }
 
+    void aRebuildDropsTheSelectionOfTheFreedNodes() {
+        TOpenCode table;
+        Append(table, {"1=`甲|0", "1.1=1`乙|1"});
+        TframeTree frame;
+        frame.BindTable(table);
+        frame.Locate("1.1");
+        QCOMPARE(SelectedCode(frame), QStringLiteral("1.1"));
+        QSignalSpy changes(&frame, &TframeTree::selectedNodeChanged);
+        Append(table, {"1.2=1`丙|1"});
+        QCOMPARE(frame.GetSelectedNode(), nullptr);
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(changes.front().at(0).value<const TNodeInfos*>(), nullptr);
+        frame.Locate("1.2");
+        QCOMPARE(frame.GetSelectedNode(), table.FindNode("1.2"));
+    }
+
     void aDestroyedFrameLeavesItsTable() {
         TOpenCode table;
         Append(table, {"1=`甲|1"});
