@@ -4,6 +4,7 @@
 #include "model/codetree.h"
 #include "model/nodeinfos.h"
 #include "model/opencode.h"
+#include "support/codetablefill.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +16,7 @@
 namespace osmir {
 namespace {
 
-void Fill(TOpenCode& table, std::initializer_list<std::string_view> lines) {
-    for (const std::string_view line : lines) {
-        AppendCodeTableNode(table.Root(), ParseCodeTableLine(line));
-    }
-    table.Rebuild();
-}
+using test::FillCodeTable;
 
 std::string CodeOf(const TNodeInfos* node) {
     return node == nullptr ? "none" : std::string(node->GetCode());
@@ -40,7 +36,7 @@ const std::initializer_list<std::string_view> kOrganisations = {
 
 TEST(CodeTreeRows, GivesEachLevelInChainOrderAndEachNodeItsRow) {
     TOpenCode table;
-    Fill(table, kOrganisations);
+    FillCodeTable(table, kOrganisations);
     const TCodeTreeRows rows(table);
 
     ASSERT_EQ(rows.Children(nullptr).size(), 2U);
@@ -71,7 +67,7 @@ TEST(CodeTreeNodeImage, GroupingNodesTakeTheSecondPairOfImages) {
     };
     for (const Case& tested : cases) {
         TOpenCode table;
-        Fill(table, {tested.line});
+        FillCodeTable(table, {tested.line});
         EXPECT_EQ(TreeNodeImageIndex(table.GetNode(0), tested.state), tested.expected)
             << tested.line;
     }
@@ -100,10 +96,7 @@ TEST(CodeTreeLocate, WalksDownThroughTheAncestorsWhoseCodesBeginTheWantedCode) {
     };
     for (const Case& tested : cases) {
         TOpenCode table;
-        for (const std::string_view line : tested.lines) {
-            AppendCodeTableNode(table.Root(), ParseCodeTableLine(line));
-        }
-        table.Rebuild();
+        test::FillCodeTable(table, tested.lines);
         EXPECT_EQ(CodeOf(LocateByCodePrefix(table, tested.code)), tested.expected)
             << "locating '" << tested.code << "'";
     }
@@ -111,7 +104,7 @@ TEST(CodeTreeLocate, WalksDownThroughTheAncestorsWhoseCodesBeginTheWantedCode) {
 
 TEST(CodeTreeFindByCaption, WalksThroughSuccessiveMatchesInLoadOrderWithoutWrapping) {
     TOpenCode table;
-    Fill(table, kOrganisations);
+    FillCodeTable(table, kOrganisations);
     struct Case {
         const char* after; // null: nothing selected
         std::string_view text;
@@ -137,7 +130,7 @@ TEST(CodeTreeFindByCaption, WalksThroughSuccessiveMatchesInLoadOrderWithoutWrapp
 
 TEST(CodeTreeFindByCaption, ComparesLetterCase) {
     TOpenCode table;
-    Fill(table, {"01=`IT Dept|1", "02=`it office|1"});
+    FillCodeTable(table, {"01=`IT Dept|1", "02=`it office|1"});
     EXPECT_EQ(CodeOf(FindNextByCaption(table, nullptr, "it")), "02");
     EXPECT_EQ(CodeOf(FindNextByCaption(table, nullptr, "IT")), "01");
 }

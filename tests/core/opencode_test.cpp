@@ -1,6 +1,7 @@
 // Code tables: line parsing, linking, search with its one-character cache, listeners, lookups.
 #include "model/codetableline.h"
 #include "model/opencode.h"
+#include "support/codetablefill.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +13,7 @@
 namespace osmir {
 namespace {
 
-void Fill(TOpenCode& table, std::initializer_list<std::string_view> lines) {
-    for (const std::string_view line : lines) {
-        AppendCodeTableNode(table.Root(), ParseCodeTableLine(line));
-    }
-    table.Rebuild();
-}
+using test::FillCodeTable;
 
 // The tree as text: "code(child,child) code ...", checking the parent links on the way.
 void AppendSubtree(std::string& out, const TNodeInfos& node) {
@@ -82,7 +78,7 @@ TEST(CodeTableLine, SplitsCodeParentCaptionAndFlag) {
 
 TEST(CodeTable, NodeOfALineCarriesItsAttributesAndPinyin) {
     TOpenCode table;
-    Fill(table, {"01=`男|1"});
+    FillCodeTable(table, {"01=`男|1"});
     ASSERT_EQ(table.NodeCount(), 1u);
     const TNodeInfos& node = table.GetNode(0);
     EXPECT_STREQ(node.Element().name(), "node");
@@ -100,7 +96,7 @@ TEST(CodeTable, NodeOfALineCarriesItsAttributesAndPinyin) {
 
 TEST(CodeTable, MatchAttributesAreWrittenIntoTheElement) {
     TOpenCode table;
-    Fill(table, {"01=`a|1"});
+    FillCodeTable(table, {"01=`a|1"});
     TNodeInfos& node = table.GetNode(0);
     node.SetMatchCode("001.002");
     node.SetMatchInfo("无法合并");
@@ -129,10 +125,7 @@ TEST(CodeTable, RebuildLinksParentsAndChoosesTheRootNode) {
     };
     for (const auto& c : cases) {
         TOpenCode table;
-        for (const auto line : c.lines) {
-            AppendCodeTableNode(table.Root(), ParseCodeTableLine(line));
-        }
-        table.Rebuild();
+        test::FillCodeTable(table, c.lines);
         EXPECT_EQ(Shape(table), c.shape);
         EXPECT_EQ(table.RootNode() == nullptr ? "" : table.RootNode()->GetCode(), c.rootNode)
             << c.shape;
@@ -142,16 +135,16 @@ TEST(CodeTable, RebuildLinksParentsAndChoosesTheRootNode) {
 
 TEST(CodeTable, RebuildReplacesTheNodesByTheCurrentElements) {
     TOpenCode table;
-    Fill(table, {"1=`a|1", "2=`b|1"});
+    FillCodeTable(table, {"1=`a|1", "2=`b|1"});
     table.ClearNodeElements();
-    Fill(table, {"3=`c|1"});
+    FillCodeTable(table, {"3=`c|1"});
     EXPECT_EQ(Shape(table), "3");
     EXPECT_EQ(table.FindNode("1"), nullptr);
 }
 
 TEST(CodeTable, FindNodeIgnoresLetterCase) {
     TOpenCode table;
-    Fill(table, {"AB01=`upper|1", "cd02=`lower|1"});
+    FillCodeTable(table, {"AB01=`upper|1", "cd02=`lower|1"});
     for (const char* code : {"AB01", "ab01", "Ab01"}) {
         ASSERT_NE(table.FindNode(code), nullptr) << code;
         EXPECT_EQ(table.FindNode(code)->GetCaption(), "upper");
@@ -174,7 +167,7 @@ TEST(CodeTable, ListenersAreCalledOnRebuildInRegistrationOrderOncePerOwner) {
     });
     table.AddListener(&second, [&](TOpenCode&) { calls.emplace_back("second"); });
     table.AddListener(&first, [&](TOpenCode&) { calls.emplace_back("first again"); });
-    Fill(table, {"1=`a|1", "2=`b|1"});
+    FillCodeTable(table, {"1=`a|1", "2=`b|1"});
     EXPECT_EQ(calls, (Strings{"first 2", "second"}));
 
     calls.clear();
@@ -200,15 +193,15 @@ TEST(CodeTable, ListenersAreCalledOnRebuildInRegistrationOrderOncePerOwner) {
 class CodeTableSearch : public ::testing::Test {
 protected:
     CodeTableSearch() {
-        Fill(table, {
-                        "01=`中国|1",       // ZG
-                        "02=`北京|1",       // BJ
-                        "03=`Zebra Co|1",   // caption ZEBRA CO
-                        "04=`中心组|0",     // grouping node: ZXZ, never a result
-                        "05=`组织部|2",     // not "1": never a result either
-                        "06=`gz|1",         // caption GZ
-                        "07=01`中国银行|1", // ZGYH
-                    });
+        FillCodeTable(table, {
+                                 "01=`中国|1",       // ZG
+                                 "02=`北京|1",       // BJ
+                                 "03=`Zebra Co|1",   // caption ZEBRA CO
+                                 "04=`中心组|0",     // grouping node: ZXZ, never a result
+                                 "05=`组织部|2",     // not "1": never a result either
+                                 "06=`gz|1",         // caption GZ
+                                 "07=01`中国银行|1", // ZGYH
+                             });
     }
 
     Strings Search(std::string_view text) {

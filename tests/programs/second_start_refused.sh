@@ -58,21 +58,23 @@ expect_refused() {
         fail "the $1 start said: $(cat "$scratch/$1.log" 2>/dev/null)"
 }
 
-start_first first
+# A start that keeps running while the next one is refused, and says nothing itself.
+start_and_refuse_the_next() {
+    start_first "$1"
+    expect_refused "$2"
+    kill -0 "$started" 2>/dev/null || fail "the $1 start ended when the $2 was refused"
+    [[ ! -e "$scratch/$1.log" ]] || fail "the $1 start said: $(cat "$scratch/$1.log")"
+}
+
+start_and_refuse_the_next first second
 first=$started
-expect_refused second
-kill -0 "$first" 2>/dev/null || fail "the first start ended when the second was refused"
-[[ ! -e "$scratch/first.log" ]] || fail "the first start said: $(cat "$scratch/first.log")"
 
 # Killed, the first leaves its lock and socket behind; the next start runs all the same.
 kill -KILL "$first"
 wait "$first" || true
 [[ -f "$lock" && -S "$socket" ]] || fail "the killed start left no lock and socket to test with"
-start_first third
+start_and_refuse_the_next third fourth
 third=$started
-expect_refused fourth
-kill -0 "$third" 2>/dev/null || fail "the third start ended when the fourth was refused"
-[[ ! -e "$scratch/third.log" ]] || fail "the third start said: $(cat "$scratch/third.log")"
 
 # Ended cleanly, it takes its lock and socket away.
 kill -TERM "$third"

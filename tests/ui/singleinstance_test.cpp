@@ -108,6 +108,18 @@ bool LeaveStaleSocket(const QString& socketPath) {
 
 class SingleInstanceTest : public QObject {
     Q_OBJECT
+
+    // The first guard of the name wins; a second is refused and its request reaches the first.
+    static void ExpectFirstWinsAndASecondRaisesIt(const QString& name) {
+        SingleInstance first(name);
+        QVERIFY(first.IsFirst());
+        QSignalSpy raised(&first, &SingleInstance::RaiseRequested);
+        const SingleInstance second(name);
+        QVERIFY(!second.IsFirst());
+        QVERIFY(second.AskFirstToRaise());
+        QTRY_COMPARE(raised.count(), 1);
+    }
+
 private slots:
     void initTestCase() {
         QVERIFY(RuntimeDir().isValid());
@@ -117,14 +129,7 @@ private slots:
 
     void firstWinsAndASecondIsRefusedAndRaisesTheFirst() {
         const QString name = UniqueName();
-        SingleInstance first(name);
-        QVERIFY(first.IsFirst());
-        QSignalSpy raised(&first, &SingleInstance::RaiseRequested);
-
-        const SingleInstance second(name);
-        QVERIFY(!second.IsFirst());
-        QVERIFY(second.AskFirstToRaise());
-        QTRY_COMPARE(raised.count(), 1);
+        ExpectFirstWinsAndASecondRaisesIt(name);
 
         // A guard of another name is not refused.
         const SingleInstance other(name + QStringLiteral("-other"));
@@ -163,13 +168,7 @@ private slots:
             QVERIFY(LeaveStaleSocket(SocketPath(name)));
         }
 
-        SingleInstance first(name);
-        QVERIFY(first.IsFirst());
-        QSignalSpy raised(&first, &SingleInstance::RaiseRequested);
-        const SingleInstance second(name);
-        QVERIFY(!second.IsFirst());
-        QVERIFY(second.AskFirstToRaise());
-        QTRY_COMPARE(raised.count(), 1);
+        ExpectFirstWinsAndASecondRaisesIt(name);
     }
 
     void nobodyToAskWhenTheFirstDoesNotListen() {

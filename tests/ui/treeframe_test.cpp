@@ -7,6 +7,7 @@
 #include "model/opencode.h"
 #include "model/opencodestru.h"
 #include "model/ui/treeframe.h"
+#include "support/codetablefill.h"
 
 #include <pugixml.hpp>
 
@@ -30,12 +31,7 @@ using osmir::ui::TframeTree;
 
 namespace {
 
-void Append(TOpenCode& table, std::initializer_list<std::string_view> lines) {
-    for (const std::string_view line : lines) {
-        osmir::AppendCodeTableNode(table.Root(), osmir::ParseCodeTableLine(line));
-    }
-    table.Rebuild();
-}
+using osmir::test::FillCodeTable;
 
 // Three levels below one top-level node; 001.0021 shares a prefix with 001.002.
 const std::initializer_list<std::string_view> kOrganisations = {
@@ -88,7 +84,7 @@ class TreeFrameTest : public QObject {
 private slots:
     void theTreeHasItsNameNoHeaderAndNoCheckBoxes() {
         TOpenCode table;
-        Append(table, kOrganisations);
+        FillCodeTable(table, kOrganisations);
         TframeTree frame;
         frame.BindTable(table);
         QCOMPARE(frame.Tree()->objectName(), QStringLiteral("vTvTree"));
@@ -100,7 +96,7 @@ private slots:
 
     void bindingShowsTheStructureAndTexts() {
         TOpenCode table;
-        Append(table, kOrganisations);
+        FillCodeTable(table, kOrganisations);
         table.GetNode(3).Element().attribute("SearchCode").set_value("");
         TframeTree frame;
         frame.BindTable(table);
@@ -117,7 +113,7 @@ private slots:
 
     void twoTopLevelNodesStayCollapsed() {
         TOpenCode table;
-        Append(table, {"1=`甲|0", "1.1=1`乙|1", "2=`丙|0", "2.1=2`丁|1"});
+        FillCodeTable(table, {"1=`甲|0", "1.1=1`乙|1", "2=`丙|0", "2.1=2`丁|1"});
         TframeTree frame;
         frame.BindTable(table);
         QCOMPARE(Shape(*frame.Tree()), QStringLiteral("甲(乙) 丙(丁)"));
@@ -152,14 +148,14 @@ private slots:
 
     void aRebuildRedrawsEveryFrameOfTheTable() {
         TOpenCode table;
-        Append(table, {"1=`甲|0", "1.1=1`乙|1"});
+        FillCodeTable(table, {"1=`甲|0", "1.1=1`乙|1"});
         TframeTree first;
         TframeTree second;
         first.BindTable(table);
         second.BindTable(table);
         QCOMPARE(table.ListenerCount(), std::size_t{2});
 
-        Append(table, {"1.2=1`新处|1", "2=`丙|1"});
+        FillCodeTable(table, {"1.2=1`新处|1", "2=`丙|1"});
         const QString expected = QStringLiteral("甲(乙,新处) 丙");
         QCOMPARE(Shape(*first.Tree()), expected);
         QCOMPARE(Shape(*second.Tree()), expected);
@@ -170,13 +166,13 @@ private slots:
 
     void aRebuildDropsTheSelectionOfTheFreedNodes() {
         TOpenCode table;
-        Append(table, {"1=`甲|0", "1.1=1`乙|1"});
+        FillCodeTable(table, {"1=`甲|0", "1.1=1`乙|1"});
         TframeTree frame;
         frame.BindTable(table);
         frame.Locate("1.1");
         QCOMPARE(SelectedCode(frame), QStringLiteral("1.1"));
         QSignalSpy changes(&frame, &TframeTree::selectedNodeChanged);
-        Append(table, {"1.2=1`丙|1"});
+        FillCodeTable(table, {"1.2=1`丙|1"});
         QCOMPARE(frame.GetSelectedNode(), nullptr);
         QCOMPARE(changes.count(), 1);
         QCOMPARE(changes.front().at(0).value<const TNodeInfos*>(), nullptr);
@@ -186,7 +182,7 @@ private slots:
 
     void aDestroyedFrameLeavesItsTable() {
         TOpenCode table;
-        Append(table, {"1=`甲|1"});
+        FillCodeTable(table, {"1=`甲|1"});
         TframeTree kept;
         kept.BindTable(table);
         {
@@ -196,21 +192,21 @@ private slots:
             QCOMPARE(table.ListenerCount(), std::size_t{2});
         }
         QCOMPARE(table.ListenerCount(), std::size_t{1});
-        Append(table, {"2=`乙|1"}); // would call the destroyed frame if it were still listed
+        FillCodeTable(table, {"2=`乙|1"}); // would call the destroyed frame if it were still listed
         QCOMPARE(Shape(*kept.Tree()), QStringLiteral("甲 乙"));
     }
 
     void bindingAnotherTableLeavesTheFirst() {
         TOpenCode first;
         TOpenCode other;
-        Append(first, {"1=`甲|1"});
-        Append(other, {"9=`壬|1"});
+        FillCodeTable(first, {"1=`甲|1"});
+        FillCodeTable(other, {"9=`壬|1"});
         TframeTree frame;
         frame.BindTable(first);
         frame.BindTable(other);
         QCOMPARE(first.ListenerCount(), std::size_t{0});
         QCOMPARE(first.Tree(), nullptr);
-        Append(first, {"2=`乙|1"});
+        FillCodeTable(first, {"2=`乙|1"});
         QCOMPARE(Shape(*frame.Tree()), QStringLiteral("壬"));
     }
 
@@ -246,7 +242,7 @@ private slots:
         QFETCH(QString, code);
         QFETCH(QString, selectedAfter);
         TOpenCode table;
-        Append(table, kOrganisations);
+        FillCodeTable(table, kOrganisations);
         TframeTree frame;
         frame.BindTable(table);
         frame.Locate(selectedBefore.toStdString());
@@ -261,7 +257,7 @@ private slots:
 
     void locateInAFlatTableTakesOneAsTheAncestorOfEleven() {
         TOpenCode table;
-        Append(table, {"1=`一|1", "11=`十一|1", "2=`二|1"});
+        FillCodeTable(table, {"1=`一|1", "11=`十一|1", "2=`二|1"});
         TframeTree frame;
         frame.BindTable(table);
         frame.Locate("11");
@@ -272,7 +268,7 @@ private slots:
 
     void findByCaptionWalksThroughSuccessiveMatches() {
         TOpenCode table;
-        Append(table, kOrganisations);
+        FillCodeTable(table, kOrganisations);
         TframeTree frame;
         frame.BindTable(table);
         QSignalSpy changes(&frame, &TframeTree::selectedNodeChanged);
@@ -292,7 +288,7 @@ private slots:
 
     void imagesFollowWhetherANodeCanBeChosen() {
         TOpenCode table;
-        Append(table, {"1=`组|0", "1.1=1`甲|1", "1.2=1`乙|"});
+        FillCodeTable(table, {"1=`组|0", "1.1=1`甲|1", "1.2=1`乙|"});
         TframeTree frame;
         frame.SetImageProvider(ColouredImage);
         frame.BindTable(table);
@@ -312,7 +308,7 @@ private slots:
 
     void aFormMayChooseTheImagesByOtherAttributes() {
         TOpenCode table;
-        Append(table, {"1=`单位|1", "1.1=1`科室|1"});
+        FillCodeTable(table, {"1=`单位|1", "1.1=1`科室|1"});
         table.GetNode(0).Element().append_attribute("B0194").set_value("1");
         TframeTree frame;
         frame.BindTable(table);
