@@ -10,7 +10,8 @@ The stack, lowest first (docs/architecture.md explains each folder):
     datamodule  the data module and the program model
     exchange    the exchange operations
     pagelib     the page library
-    edit org print   the subsystems above the exchanges, side by side
+    edit org print shell   the subsystems above the exchanges, side by side
+                (shell: the login, the person listing and the main window's parts)
     cli app     the two programs
 
 A folder may include its own files and those of any lower layer, never a higher one nor a
@@ -35,7 +36,7 @@ LAYERS = [
     ["datamodule"],
     ["exchange"],
     ["pagelib"],
-    ["edit", "org", "print"],
+    ["edit", "org", "print", "shell"],
     ["cli", "app"],
 ]
 RANK = {folder: rank for rank, folders in enumerate(LAYERS) for folder in folders}
