@@ -6,6 +6,7 @@
 #include "base/apppaths.h"
 #include "base/ui/fontsubstitutions.h"
 #include "base/ui/prompter.h"
+#include "datamodule/dtmsql.h"
 
 #include <QApplication>
 
@@ -28,14 +29,15 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationDisplayName(QStringLiteral("OSMIR"));
     osmir::app::QuitOnSignal quitOnSignal;
 
-    const auto model = osmir::app::StartProgram(osmir::AppPaths::FromExecutable());
+    const osmir::AppPaths paths = osmir::AppPaths::FromExecutable();
+    const auto model = osmir::app::StartProgram(paths);
     if (!model) {
         return 1;
     }
 
-    osmir::app::TfrmSysMain mainWindow;
+    osmir::app::TfrmSysMain mainWindow(paths, osmir::dtmSQL());
     QObject::connect(&instance, &osmir::app::SingleInstance::RaiseRequested, &mainWindow,
                      &osmir::app::TfrmSysMain::BringToFront);
-    mainWindow.show();
+    mainWindow.showMaximized();
     return QApplication::exec();
 }

@@ -1,17 +1,267 @@
 // The program's main window.
 #include "app/sysmainwindow.h"
 
+#include "app/areapicture.h"
+#include "base/apppaths.h"
+#include "base/fileversion.h"
+#include "base/ui/programpicture.h"
+#include "datamodule/dtmsql.h"
+
+#include <QApplication>
+#include <QDateTime>
 #include <QFont>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <string>
 
 namespace osmir::app {
+namespace {
 
-TfrmSysMain::TfrmSysMain(QWidget* parent) : QMainWindow(parent) {
+using shell::WorkArea;
+
+constexpr int kBannerHeight = 123;
+constexpr QSize kAreaPictureSize(86, 74);
+// Where the area pictures sit on the banner, right of its title pieces.
+constexpr int kFirstAreaPictureLeft = 640;
+constexpr int kAreaPictureTop = 30;
+constexpr QSize kCommandButtonSize(104, 40);
+// The colour value 16776440 of the forms, a Windows BGR value.
+const QColor kClientPanelColour(0xF8, 0xFE, 0xFF);
+
+std::size_t IndexOf(WorkArea area) {
+    return static_cast<std::size_t>(area);
+}
+
+QString ToQt(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QLabel* NewPictureLabel(const AppPaths& paths, const char* name, const char* file,
+                        QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setPixmap(ui::ProgramPicture(paths, file));
+    return label;
+}
+
+QWidget* NewClientPanel(const char* name) {
+    auto* panel = new QWidget;
+    panel->setObjectName(QString::fromLatin1(name));
+    panel->setAutoFillBackground(true);
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, kClientPanelColour);
+    panel->setPalette(palette);
+    return panel;
+}
+
+// The button's "up" picture for its normal state and its "hot" one under the mouse.
+QIcon CommandButtonIcon(const AppPaths& paths, const char* name) {
+    const std::string base = std::string("btn_") + name;
+    QIcon icon;
+    icon.addPixmap(ui::ProgramPicture(paths, base + "_up.png"), QIcon::Normal);
+    icon.addPixmap(ui::ProgramPicture(paths, base + "_hot.png"), QIcon::Active);
+    return icon;
+}
+
+QString ClockText() {
+    const QLocale chinese(QLocale::Chinese, QLocale::China);
+    return chinese.toString(QDateTime::currentDateTime(),
+                            QStringLiteral("yyyy年M月d日 dddd HH:mm:ss"));
+}
+
+} // namespace
+
+TfrmSysMain::TfrmSysMain(const AppPaths& paths, TdtmSQL& dataModule, QWidget* parent)
+    : QMainWindow(parent), paths_(paths), data_(dataModule) {
     setObjectName(QStringLiteral("frmSysMain"));
     setWindowTitle(QStringLiteral("OSMIR"));
-    resize(1024, 720);
+    setWindowIcon(QIcon(ui::ProgramPicture(paths, "osmir.png")));
     QFont songFont(QStringLiteral("宋体"));
     songFont.setPixelSize(13);
     setFont(songFont);
+    resize(1280, 800);
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(CreateBanner());
+    layout->addWidget(CreateCommandRow());
+    layout->addWidget(CreateClientPanels(), 1);
+    setCentralWidget(central);
+    CreateButtonTemplates();
+    CreateStatusBar();
+
+    // Key preview: the window sees the key presses of all its children before they do.
+    qApp->installEventFilter(this);
+
+    imgXXGLClick();
+}
+
+TfrmSysMain::~TfrmSysMain() {
+    qApp->removeEventFilter(this);
+}
+
+QWidget* TfrmSysMain::CreateBanner() {
+    auto* top = new QWidget;
+    top->setObjectName(QStringLiteral("pnlTop"));
+    top->setFixedHeight(kBannerHeight);
+    auto* topLayout = new QHBoxLayout(top);
+    topLayout->setContentsMargins(0, 0, 0, 0);
+
+    auto* banner = new QWidget(top);
+    banner->setObjectName(QStringLiteral("rztopPanel"));
+    topLayout->addWidget(banner);
+    auto* bannerLayout = new QHBoxLayout(banner);
+    bannerLayout->setContentsMargins(0, 0, 0, 0);
+    bannerLayout->setSpacing(0);
+    bannerLayout->addWidget(NewPictureLabel(paths_, "Image2", "banner_left.jpg", banner));
+    bannerLayout->addWidget(NewPictureLabel(paths_, "Image1", "banner_middle.jpg", banner));
+    QLabel* fill = NewPictureLabel(paths_, "imgHint", "banner_fill.jpg", banner);
+    fill->setScaledContents(true);
+    fill->setMinimumWidth(1);
+    fill->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    bannerLayout->addWidget(fill, 1);
+
+    const std::array<std::pair<WorkArea, const char*>, 3> names = {
+        {{WorkArea::Persons, "imgXXGL"},
+         {WorkArea::Organisations, "ImgJGGL"},
+         {WorkArea::System, "ImgXTGL"}}};
+    const std::array<void (TfrmSysMain::*)(), 3> clicks = {
+        &TfrmSysMain::imgXXGLClick, &TfrmSysMain::ImgJGGLClick, &TfrmSysMain::ImgXTGLClick};
+    int left = kFirstAreaPictureLeft;
+    for (const auto& [area, name] : names) {
+        auto* picture = new TAreaPicture(banner);
+        picture->setObjectName(QString::fromLatin1(name));
+        picture->setGeometry(QRect(QPoint(left, kAreaPictureTop), kAreaPictureSize));
+        picture->setScaledContents(true);
+        picture->raise();
+        connect(picture, &TAreaPicture::Clicked, this, clicks[IndexOf(area)]);
+        pictures_[IndexOf(area)] = picture;
+        left += kAreaPictureSize.width() + 10;
+    }
+    return top;
+}
+
+QWidget* TfrmSysMain::CreateCommandRow() {
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("pnlView"));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(8, 3, 8, 3);
+    layout->setSpacing(6);
+    for (std::size_t i = 0; i < shownButtons_.size(); ++i) {
+        auto* button = new QToolButton(row);
+        button->setObjectName(QStringLiteral("btnBp%1").arg(i));
+        button->setAutoRaise(true);
+        button->setIconSize(kCommandButtonSize);
+        button->setFixedSize(kCommandButtonSize + QSize(4, 4));
+        connect(button, &QToolButton::clicked, this, [this, i] { ClickShownButton(i); });
+        layout->addWidget(button);
+        shownButtons_[i] = button;
+    }
+    layout->addStretch(1);
+    return row;
+}
+
+QWidget* TfrmSysMain::CreateClientPanels() {
+    auto* client = new QWidget;
+    auto* layout = new QVBoxLayout(client);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    QWidget* persons = NewClientPanel("pnlCenter");
+    // The organisation editor docks here.
+    QWidget* organisations = NewClientPanel("pnlOrg");
+    QWidget* system = NewClientPanel("pnlOther");
+    auto* systemLayout = new QVBoxLayout(system);
+    systemLayout->setContentsMargins(0, 0, 0, 0);
+    QLabel* background = NewPictureLabel(paths_, "Image3", "xtgl_back.jpg", system);
+    background->setScaledContents(true);
+    background->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    systemLayout->addWidget(background);
+
+    clientPanels_ = {persons, organisations, system};
+    for (QWidget* panel : clientPanels_) {
+        layout->addWidget(panel);
+    }
+    ShowClientPanel(organisations);
+    return client;
+}
+
+QToolButton* TfrmSysMain::AddTemplateButton(WorkArea area, const char* name, const QString& hint,
+                                            const Handler& handler) {
+    static const std::array<const char*, 3> kTemplatePanels = {"pnlXXWH", "pnlJGGL", "pnlXTGL"};
+    auto& buttons = templateButtons_[IndexOf(area)];
+    QWidget* panel = findChild<QWidget*>(QString::fromLatin1(kTemplatePanels[IndexOf(area)]),
+                                         Qt::FindDirectChildrenOnly);
+    if (panel == nullptr) {
+        panel = new QWidget(this);
+        panel->setObjectName(QString::fromLatin1(kTemplatePanels[IndexOf(area)]));
+        panel->hide();
+    }
+    auto* button = new QToolButton(panel);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setIcon(CommandButtonIcon(paths_, name));
+    button->setToolTip(hint);
+    if (handler) {
+        connect(button, &QToolButton::clicked, this, handler);
+    } else {
+        // Comes with its window; until then it says so by being disabled.
+        button->setEnabled(false);
+    }
+    buttons.push_back(button);
+    return button;
+}
+
+void TfrmSysMain::CreateButtonTemplates() {
+    const auto alt = [](char letter) { return QStringLiteral("Alt+%1").arg(QChar(letter)); };
+    AddTemplateButton(WorkArea::Persons, "btn11", alt('A'), {});
+    AddTemplateButton(WorkArea::Persons, "btn12", alt('M'), {});
+    AddTemplateButton(WorkArea::Persons, "btn13", alt('D'), {});
+    AddTemplateButton(WorkArea::Persons, "btn14", alt('E'), {});
+
+    // They forward to the organisation editor, which is not docked yet.
+    AddTemplateButton(WorkArea::Organisations, "btnOrgAdd", alt('A'), {});
+    AddTemplateButton(WorkArea::Organisations, "btnOrgDel", alt('D'), {});
+    AddTemplateButton(WorkArea::Organisations, "btnImport", alt('I'), {});
+    AddTemplateButton(WorkArea::Organisations, "btnExport", alt('E'), {});
+
+    AddTemplateButton(WorkArea::System, "RzBmpButton1", QStringLiteral("上报数据"), {});
+    AddTemplateButton(WorkArea::System, "RzBmpButton2", QStringLiteral("接收数据"), {});
+    AddTemplateButton(WorkArea::System, "RzBmpButton3", QStringLiteral("数据备份"), {});
+    AddTemplateButton(WorkArea::System, "RzBmpButton4", QStringLiteral("数据恢复"), {});
+    AddTemplateButton(WorkArea::System, "RzBmpButton5", QStringLiteral("数据初始化"), {});
+    AddTemplateButton(WorkArea::System, "RzBmpButton6", QStringLiteral("修改密码"),
+                      [this] { btnPassModiyClick(); });
+}
+
+void TfrmSysMain::CreateStatusBar() {
+    versionPane_ = new QLabel(this);
+    versionPane_->setObjectName(QStringLiteral("RzStatusPane1"));
+    versionPane_->setFixedWidth(225);
+    versionPane_->setText(QStringLiteral("OSMIR V") +
+                          QString::fromStdString(GetFileVersion(ExecutablePath())));
+    statusPane_ = new QLabel(this);
+    statusPane_->setObjectName(QStringLiteral("RzStatusPane2"));
+    clockPane_ = new QLabel(this);
+    clockPane_->setObjectName(QStringLiteral("RzClockStatus1"));
+    clockPane_->setFixedWidth(192);
+    clockPane_->setAlignment(Qt::AlignCenter);
+    clockPane_->setText(ClockText());
+    auto* clock = new QTimer(clockPane_);
+    connect(clock, &QTimer::timeout, clockPane_, [this] { clockPane_->setText(ClockText()); });
+    clock->start(1000);
+
+    statusBar()->addWidget(versionPane_);
+    statusBar()->addWidget(statusPane_, 1);
+    statusBar()->addPermanentWidget(clockPane_);
 }
 
 void TfrmSysMain::BringToFront() {
@@ -19,6 +269,110 @@ void TfrmSysMain::BringToFront() {
     show();
     raise();
     activateWindow();
+}
+
+bool TfrmSysMain::SwitchArea(WorkArea area) {
+    if (!areas_.Activate(area)) {
+        return false;
+    }
+    ShowAreaButtons(area);
+    for (const WorkArea each : shell::kWorkAreas) {
+        const shell::TAreaPicture& state = areas_.Picture(each);
+        TAreaPicture* picture = pictures_[IndexOf(each)];
+        picture->setToolTip(ToQt(state.hint));
+        picture->setPixmap(ui::ProgramPicture(paths_, state.FileName()));
+    }
+    return true;
+}
+
+void TfrmSysMain::ShowAreaButtons(WorkArea area) {
+    const auto& buttons = templateButtons_[IndexOf(area)];
+    for (std::size_t i = 0; i < shownButtons_.size(); ++i) {
+        QToolButton* shown = shownButtons_[i];
+        if (i < buttons.size()) {
+            shown->setIcon(buttons[i]->icon());
+            shown->setToolTip(buttons[i]->toolTip());
+            shown->setEnabled(buttons[i]->isEnabled());
+            shown->show();
+        } else {
+            shown->setIcon(QIcon());
+            shown->setToolTip(QString());
+            shown->hide();
+        }
+    }
+}
+
+void TfrmSysMain::ClickShownButton(std::size_t position) const {
+    const auto& buttons = templateButtons_[IndexOf(areas_.Current())];
+    if (position < buttons.size()) {
+        buttons[position]->click();
+    }
+}
+
+void TfrmSysMain::ShowClientPanel(const QWidget* panel) {
+    for (QWidget* each : clientPanels_) {
+        each->setVisible(each == panel);
+    }
+}
+
+void TfrmSysMain::imgXXGLClick() {
+    if (!SwitchArea(WorkArea::Persons)) {
+        return;
+    }
+    ShowClientPanel(clientPanels_[IndexOf(WorkArea::Persons)]);
+}
+
+void TfrmSysMain::ImgJGGLClick() {
+    if (!SwitchArea(WorkArea::Organisations)) {
+        return;
+    }
+    ShowClientPanel(clientPanels_[IndexOf(WorkArea::Organisations)]);
+    statusPane_->clear();
+}
+
+void TfrmSysMain::ImgXTGLClick() {
+    setUpdatesEnabled(false);
+    const bool switched = SwitchArea(WorkArea::System);
+    setUpdatesEnabled(true);
+    if (!switched) {
+        return;
+    }
+    ShowClientPanel(clientPanels_[IndexOf(WorkArea::System)]);
+    statusPane_->clear();
+}
+
+bool TfrmSysMain::ClickShortcut(const QKeyEvent& key) const {
+    if (key.key() < Qt::Key_A || key.key() > Qt::Key_Z) {
+        return false;
+    }
+    const Qt::KeyboardModifiers held = key.modifiers() & ~Qt::KeypadModifier;
+    const shell::TShortcutKey shortcut{static_cast<char>('A' + (key.key() - Qt::Key_A)),
+                                       held.testFlag(Qt::AltModifier),
+                                       (held & ~Qt::AltModifier) != Qt::NoModifier};
+    const auto name = shell::ShortcutButton(areas_.Current(), shortcut);
+    if (!name) {
+        return false;
+    }
+    for (QToolButton* button : templateButtons_[IndexOf(areas_.Current())]) {
+        if (button->objectName() == ToQt(*name)) {
+            button->click();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TfrmSysMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this &&
+        ClickShortcut(*static_cast<QKeyEvent*>(event))) {
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TfrmSysMain::btnPassModiyClick() {
+    // The password dialog comes with the login.
 }
 
 } // namespace osmir::app

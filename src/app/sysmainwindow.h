@@ -1,18 +1,85 @@
-// The program's main window.
+// The program's main window: the banner whose three pictures choose the work area, the row of
+// the active area's command buttons, the area's client panel and the status bar.
 #pragma once
+
+#include "shell/workareas.h"
 
 #include <QMainWindow>
 
+#include <array>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+class QLabel;
+class QToolButton;
+
+namespace osmir {
+class AppPaths;
+class TdtmSQL;
+} // namespace osmir
+
 namespace osmir::app {
+
+class TAreaPicture;
 
 class TfrmSysMain : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TfrmSysMain(QWidget* parent = nullptr);
+    // The window as it first shows: the person area active with the first organisation listed.
+    TfrmSysMain(const AppPaths& paths, TdtmSQL& dataModule, QWidget* parent = nullptr);
+    ~TfrmSysMain() override;
+
+    TfrmSysMain(const TfrmSysMain&) = delete;
+    TfrmSysMain& operator=(const TfrmSysMain&) = delete;
 
     // Restores the window when it is minimised, keeping it maximised if it was, and puts it in
     // front of the others, as a second start of the program asks.
     void BringToFront();
+
+    // The area pictures' clicks; clicking the active area's picture does nothing.
+    void imgXXGLClick();
+    void ImgJGGLClick();
+    void ImgXTGLClick();
+
+    const shell::TWorkAreas& Areas() const { return areas_; }
+
+protected:
+    // The window sees every key press in it first: the Alt shortcuts of the active area.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    using Handler = std::function<void()>;
+
+    QWidget* CreateBanner();
+    QWidget* CreateCommandRow();
+    QWidget* CreateClientPanels();
+    void CreateButtonTemplates();
+    void CreateStatusBar();
+    QToolButton* AddTemplateButton(shell::WorkArea area, const char* name, const QString& hint,
+                                   const Handler& handler);
+
+    // Activates the area unless it is active already; false when nothing changed.
+    bool SwitchArea(shell::WorkArea area);
+    void ShowAreaButtons(shell::WorkArea area);
+    void ShowClientPanel(const QWidget* panel);
+    void ClickShownButton(std::size_t position) const;
+    bool ClickShortcut(const QKeyEvent& key) const;
+
+    void btnPassModiyClick();
+
+    const AppPaths& paths_;
+    TdtmSQL& data_;
+    shell::TWorkAreas areas_;
+
+    std::array<TAreaPicture*, 3> pictures_{};
+    std::array<QToolButton*, 6> shownButtons_{}; // btnBp0 ... btnBp5
+    std::array<std::vector<QToolButton*>, 3> templateButtons_;
+    std::array<QWidget*, 3> clientPanels_{}; // pnlCenter, pnlOrg, pnlOther
+
+    QLabel* versionPane_ = nullptr; // RzStatusPane1
+    QLabel* statusPane_ = nullptr;  // RzStatusPane2
+    QLabel* clockPane_ = nullptr;   // RzClockStatus1
 };
 
 } // namespace osmir::app

@@ -1,18 +1,130 @@
-// The main window as the program shows it.
+// The main window as the program shows it: its areas, their buttons and panels, its shortcuts.
 #include "app/sysmainwindow.h"
 
+#include "datamodule/dtmsql.h"
+#include "datamodule/programmodel.h"
+#include "support/tempprogramfolder.h"
+
+#include <QLabel>
+#include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+using osmir::app::TfrmSysMain;
+
+// A program folder of its own with the program model started on it, as the program has it when
+// its main window opens.
+struct RunningProgram {
+    osmir::test::TempProgramFolder folder;
+    osmir::AppPaths paths = folder.Paths();
+    std::unique_ptr<osmir::TProgramModel> model = osmir::StartProgramModel(paths);
+};
+
+template <typename T = QWidget> T* Child(const QWidget& window, const char* name) {
+    T* child = window.findChild<T*>(QString::fromLatin1(name));
+    if (child == nullptr) {
+        qFatal("no child %s", name);
+    }
+    return child;
+}
+
+QStringList VisibleClientPanels(const TfrmSysMain& window) {
+    QStringList visible;
+    for (const char* name : {"pnlCenter", "pnlOrg", "pnlOther"}) {
+        if (Child(window, name)->isVisible()) {
+            visible << QString::fromLatin1(name);
+        }
+    }
+    return visible;
+}
+
+// The hints of the command row's visible buttons, a disabled one marked with "-".
+QStringList ShownButtons(const TfrmSysMain& window) {
+    QStringList shown;
+    for (int i = 0; i < 6; ++i) {
+        const auto* button =
+            Child<QToolButton>(window, QStringLiteral("btnBp%1").arg(i).toLatin1());
+        if (button->isVisible()) {
+            shown << (button->isEnabled() ? QString() : QStringLiteral("-")) + button->toolTip();
+        }
+    }
+    return shown;
+}
+
+QStringList PictureHints(const TfrmSysMain& window) {
+    return {Child(window, "imgXXGL")->toolTip(), Child(window, "ImgJGGL")->toolTip(),
+            Child(window, "ImgXTGL")->toolTip()};
+}
+
+void ClickPicture(const TfrmSysMain& window, const char* name) {
+    QTest::mouseClick(Child(window, name), Qt::LeftButton);
+}
+
+} // namespace
 
 class SysMainWindowTest : public QObject {
     Q_OBJECT
 private slots:
-    void showsTitledWindow() {
-        osmir::app::TfrmSysMain window;
+    void opensInThePersonArea() {
+        RunningProgram program;
+        TfrmSysMain window(program.paths, osmir::dtmSQL());
         window.show();
         QCOMPARE(window.objectName(), QStringLiteral("frmSysMain"));
         QCOMPARE(window.windowTitle(), QStringLiteral("OSMIR"));
-        QVERIFY(window.isVisible());
-        QVERIFY(window.close());
+        QCOMPARE(window.Areas().CurrentArea(), std::string("xxgl1"));
+        QCOMPARE(PictureHints(window), (QStringList{"xxgl2", "jggl1", "xtgl1"}));
+        QCOMPARE(VisibleClientPanels(window), QStringList{"pnlCenter"});
+        QVERIFY(Child<QLabel>(window, "RzStatusPane1")->text().startsWith("OSMIR V"));
+        QVERIFY(!Child<QLabel>(window, "RzClockStatus1")->text().isEmpty());
+    }
+
+    void areaPicturesSwitchPanelsAndButtons_data() {
+        QTest::addColumn<QByteArray>("picture");
+        QTest::addColumn<QStringList>("hints");
+        QTest::addColumn<QStringList>("panels");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::newRow("organisations")
+            << QByteArray("ImgJGGL") << QStringList{"xxgl1", "jggl2", "xtgl1"}
+            << QStringList{"pnlOrg"} << QStringList{"-Alt+A", "-Alt+D", "-Alt+I", "-Alt+E"};
+        QTest::newRow("system") << QByteArray("ImgXTGL") << QStringList{"xxgl1", "jggl1", "xtgl2"}
+                                << QStringList{"pnlOther"}
+                                << QStringList{"-上报数据", "-接收数据",   "-数据备份",
+                                               "-数据恢复", "-数据初始化", "修改密码"};
+    }
+
+    void areaPicturesSwitchPanelsAndButtons() {
+        QFETCH(QByteArray, picture);
+        QFETCH(QStringList, hints);
+        QFETCH(QStringList, panels);
+        QFETCH(QStringList, buttons);
+        RunningProgram program;
+        TfrmSysMain window(program.paths, osmir::dtmSQL());
+        window.show();
+        ClickPicture(window, picture.constData());
+        QCOMPARE(PictureHints(window), hints);
+        QCOMPARE(VisibleClientPanels(window), panels);
+        QCOMPARE(ShownButtons(window), buttons);
+
+        ClickPicture(window, "imgXXGL");
+        QCOMPARE(PictureHints(window), (QStringList{"xxgl2", "jggl1", "xtgl1"}));
+        QCOMPARE(VisibleClientPanels(window), QStringList{"pnlCenter"});
+    }
+
+    void clickingTheActiveAreaDoesNothing() {
+        RunningProgram program;
+        TfrmSysMain window(program.paths, osmir::dtmSQL());
+        window.show();
+        ClickPicture(window, "ImgXTGL");
+        auto* status = Child<QLabel>(window, "RzStatusPane2");
+        status->setText(QStringLiteral("unchanged"));
+        ClickPicture(window, "ImgXTGL");
+        QCOMPARE(status->text(), QStringLiteral("unchanged"));
+        QCOMPARE(window.Areas().CurrentArea(), std::string("xtgl1"));
+        QCOMPARE(PictureHints(window), (QStringList{"xxgl1", "jggl1", "xtgl2"}));
     }
 
     void comesToTheFrontRestoredAsASecondStartAsks_data() {
@@ -31,7 +143,8 @@ private slots:
     void comesToTheFrontRestoredAsASecondStartAsks() {
         QFETCH(Qt::WindowStates, before);
         QFETCH(Qt::WindowStates, after);
-        osmir::app::TfrmSysMain window;
+        RunningProgram program;
+        TfrmSysMain window(program.paths, osmir::dtmSQL());
         window.setWindowState(before);
         window.show();
         window.BringToFront();
