@@ -2,6 +2,8 @@
 // Chinese faces that hold every character the program shows.
 #include "app/sysmainwindow.h"
 #include "base/ui/fontsubstitutions.h"
+#include "datamodule/dtmsql.h"
+#include "support/runningprogram.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -71,7 +73,7 @@ QString CheckResolvesAndCovers(const QFont& font, const QString& family, const Q
     return {};
 }
 
-// The texts a window shows: its title, the captions of its buttons, labels and tabs.
+// The texts a window shows: its title, the captions of its buttons, labels and tabs, its hints.
 QString CaptionsOf(const QWidget& window) {
     QString captions = window.windowTitle();
     for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
@@ -79,6 +81,9 @@ QString CaptionsOf(const QWidget& window) {
     }
     for (const QLabel* label : window.findChildren<QLabel*>()) {
         captions += label->text();
+    }
+    for (const QWidget* widget : window.findChildren<QWidget*>()) {
+        captions += widget->toolTip();
     }
     for (const QTabWidget* tabs : window.findChildren<QTabWidget*>()) {
         for (int index = 0; index < tabs->count(); ++index) {
@@ -139,7 +144,8 @@ private slots:
     void unknownFaceHasNoPrintFace() { QVERIFY(osmir::ui::PrintFamily(u"Arial").isEmpty()); }
 
     void mainWindowShowsItsCaptionsInTheSongScreenFace() {
-        const osmir::app::TfrmSysMain window;
+        const osmir::test::RunningProgram program;
+        const osmir::app::TfrmSysMain window(program.paths, osmir::dtmSQL());
         QCOMPARE(window.font().family(), QStringLiteral("宋体"));
         QCOMPARE(window.font().pixelSize(), 13);
         const QString fault = CheckResolvesAndCovers(

@@ -2,27 +2,18 @@
 #include "app/sysmainwindow.h"
 
 #include "datamodule/dtmsql.h"
-#include "datamodule/programmodel.h"
-#include "support/tempprogramfolder.h"
+#include "support/runningprogram.h"
 
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
-#include <memory>
-
 namespace {
 
 using osmir::app::TfrmSysMain;
 
-// A program folder of its own with the program model started on it, as the program has it when
-// its main window opens.
-struct RunningProgram {
-    osmir::test::TempProgramFolder folder;
-    osmir::AppPaths paths = folder.Paths();
-    std::unique_ptr<osmir::TProgramModel> model = osmir::StartProgramModel(paths);
-};
+using osmir::test::RunningProgram;
 
 template <typename T = QWidget> T* Child(const QWidget& window, const char* name) {
     T* child = window.findChild<T*>(QString::fromLatin1(name));
