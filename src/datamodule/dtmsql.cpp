@@ -165,13 +165,17 @@ bool TdtmSQL::SavePerson() {
     return true;
 }
 
+void TdtmSQL::StoreOrgSet() {
+    TTransactionScope transaction(database_);
+    if (TCommonStru* orgs = CurrentPsnStru().OrgSet()) {
+        SaveSet(*orgs);
+    }
+    transaction.Commit();
+}
+
 bool TdtmSQL::SaveOrgSet() {
     try {
-        TTransactionScope transaction(database_);
-        if (TCommonStru* orgs = CurrentPsnStru().OrgSet()) {
-            SaveSet(*orgs);
-        }
-        transaction.Commit();
+        StoreOrgSet();
         return true;
     } catch (const std::exception&) {
         return false;

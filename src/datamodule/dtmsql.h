@@ -57,6 +57,8 @@ public:
     bool SavePerson();
     // The organisation set in one transaction; false after rolling back on any failure.
     bool SaveOrgSet();
+    // The same for a caller that reports why a save failed: rolls back and rethrows.
+    void StoreOrgSet();
 
     void DeletePersonRows(const TCommonStru& set, std::string_view personId);
     // The person's rows of every table in one transaction; false after rolling back.

@@ -533,6 +533,8 @@ TEST_F(DataModule, OrganisationSetSavesInItsOwnTransaction) {
     orgs.PostRow();
     EXPECT_FALSE(Module().SaveOrgSet());
     EXPECT_EQ(CountRows(Database(), "B01"), 2);
+    EXPECT_THROW(Module().StoreOrgSet(), EFieldLengthError) << "the same save, with its cause";
+    EXPECT_EQ(CountRows(Database(), "B01"), 2);
     Module().DeleteOrgRow("001.001.001");
     EXPECT_EQ(CountRows(Database(), "B01"), 1);
 }
