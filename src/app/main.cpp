@@ -7,6 +7,7 @@
 #include "base/ui/fontsubstitutions.h"
 #include "base/ui/prompter.h"
 #include "datamodule/dtmsql.h"
+#include "shell/ui/loginform.h"
 
 #include <QApplication>
 
@@ -33,6 +34,12 @@ int main(int argc, char* argv[]) {
     const auto model = osmir::app::StartProgram(paths);
     if (!model) {
         return 1;
+    }
+
+    // The one password before any of the data shows; cancelling ends the program quietly.
+    osmir::ui::TfrmLogin login(paths, osmir::dtmSQL());
+    if (!login.Execute()) {
+        return 0;
     }
 
     osmir::app::TfrmSysMain mainWindow(paths, osmir::dtmSQL());

@@ -52,7 +52,9 @@ QuitOnSignal::~QuitOnSignal() {
 void QuitOnSignal::HandleSignal() {
     char byte = 0;
     [[maybe_unused]] const auto read = ::read(fds_[1], &byte, 1);
-    QCoreApplication::quit();
+    // Every running loop ends, the login's and a dialog's included: quit() alone would wait
+    // for the application's own loop, which does not run before the login is passed.
+    QCoreApplication::exit(0);
 }
 
 } // namespace osmir::app

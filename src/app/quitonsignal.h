@@ -1,4 +1,4 @@
-// Ends the event loop cleanly when the process receives SIGTERM, SIGINT or SIGHUP.
+// Ends every running event loop cleanly when the process receives SIGTERM, SIGINT or SIGHUP.
 #pragma once
 
 #include <QObject>

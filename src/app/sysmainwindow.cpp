@@ -6,6 +6,7 @@
 #include "base/fileversion.h"
 #include "base/ui/programpicture.h"
 #include "datamodule/dtmsql.h"
+#include "shell/ui/passwordform.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -372,7 +373,8 @@ bool TfrmSysMain::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TfrmSysMain::btnPassModiyClick() {
-    // The password dialog comes with the login.
+    ui::TfrmPassword dialog(data_, this);
+    dialog.exec();
 }
 
 } // namespace osmir::app

@@ -4,9 +4,12 @@
 #include "datamodule/dtmsql.h"
 #include "support/runningprogram.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -116,6 +119,22 @@ private slots:
         QCOMPARE(status->text(), QStringLiteral("unchanged"));
         QCOMPARE(window.Areas().CurrentArea(), std::string("xtgl1"));
         QCOMPARE(PictureHints(window), (QStringList{"xxgl1", "jggl1", "xtgl2"}));
+    }
+
+    void systemAreaOpensThePasswordChange() {
+        RunningProgram program;
+        TfrmSysMain window(program.paths, osmir::dtmSQL());
+        window.show();
+        ClickPicture(window, "ImgXTGL");
+        QString opened;
+        QTimer::singleShot(0, [&opened] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                opened = dialog->windowTitle();
+                dialog->reject();
+            }
+        });
+        QTest::mouseClick(Child(window, "btnBp5"), Qt::LeftButton);
+        QCOMPARE(opened, QStringLiteral("密码修改"));
     }
 
     void comesToTheFrontRestoredAsASecondStartAsks_data() {

@@ -2,6 +2,7 @@
 #include "shell/ui/loginform.h"
 
 #include "base/apppaths.h"
+#include "base/ui/programpicture.h"
 #include "base/ui/prompter.h"
 #include "datamodule/dtmsql.h"
 #include "shell/ui/passwordedit.h"
@@ -31,7 +32,7 @@ QLabel* CreateBackground(QWidget* form, const AppPaths& paths) {
     auto* image = new QLabel(form);
     image->setObjectName(QStringLiteral("Image1"));
     image->setGeometry(QRect(QPoint(0, 0), kFormSize));
-    const QPixmap picture(QString::fromStdString((paths.ImgDir() / "login.jpg").string()));
+    const QPixmap picture = ProgramPicture(paths, "login.jpg");
     if (picture.isNull()) {
         image->setAutoFillBackground(true);
         QPalette palette = image->palette();
