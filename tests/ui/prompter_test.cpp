@@ -37,6 +37,8 @@ Result Ask(Kind kind) {
         return Prompter::Question(nullptr, kText) ? QuestionAnswer::Yes : QuestionAnswer::No;
     case Kind::QuestionWithCancel:
         return Prompter::QuestionWithCancel(nullptr, kText, QuestionAnswer::Cancel);
+    case Kind::WarningQuestion:
+        return Prompter::WarningQuestion(nullptr, kText) ? QuestionAnswer::Yes : QuestionAnswer::No;
     case Kind::OpenFile:
         return Prompter::OpenFile(nullptr, kCaption, kFilter);
     case Kind::SaveFile:
@@ -60,6 +62,8 @@ std::vector<ScriptedCase> ScriptedCases() {
     return {
         {"Yes/No question, Yes", Kind::Question, PromptAnswer::Yes(), QuestionAnswer::Yes},
         {"Yes/No question, No", Kind::Question, PromptAnswer::No(), QuestionAnswer::No},
+        {"warning question, Yes", Kind::WarningQuestion, PromptAnswer::Yes(), QuestionAnswer::Yes},
+        {"warning question, No", Kind::WarningQuestion, PromptAnswer::No(), QuestionAnswer::No},
         {"with Cancel, Yes", Kind::QuestionWithCancel, PromptAnswer::Yes(), QuestionAnswer::Yes},
         {"with Cancel, No", Kind::QuestionWithCancel, PromptAnswer::No(), QuestionAnswer::No},
         {"with Cancel, Cancel", Kind::QuestionWithCancel, PromptAnswer::Cancel(),
@@ -87,6 +91,8 @@ std::vector<MismatchCase> MismatchCases() {
         {"Yes/No question, Cancel", Kind::Question, {PromptAnswer::Cancel()}},
         {"Yes/No question, a path", Kind::Question, {path}},
         {"Yes/No question, dialog cancelled", Kind::Question, {PromptAnswer::DialogCancelled()}},
+        {"warning question, unscripted", Kind::WarningQuestion, {}},
+        {"warning question, Cancel", Kind::WarningQuestion, {PromptAnswer::Cancel()}},
         {"with Cancel, unscripted", Kind::QuestionWithCancel, {}},
         {"with Cancel, a path", Kind::QuestionWithCancel, {path}},
         {"with Cancel, dialog cancelled",
@@ -240,6 +246,15 @@ private slots:
         QCOMPARE(static_cast<QAbstractButton*>(box->defaultButton()),
                  box->button(tested.defaultButton));
         QCOMPARE(box->escapeButton(), box->button(tested.escapeButton));
+    }
+
+    void aWarningQuestionBoxHasTheWarningIcon() {
+        const auto box = osmir::ui::CreateQuestionBox(nullptr, Prompter::kNoticeCaption, kText,
+                                                      QuestionButtons::YesNo, QuestionAnswer::No,
+                                                      osmir::ui::QuestionTone::Warning);
+        QCOMPARE(box->icon(), QMessageBox::Warning);
+        QCOMPARE(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(static_cast<QAbstractButton*>(box->defaultButton()), box->button(QMessageBox::No));
     }
 
     void aYesNoQuestionBoxHasNoCancelDefault() {

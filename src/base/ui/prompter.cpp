@@ -42,6 +42,8 @@ QString KindName(PromptRecord::Kind kind) {
         return QStringLiteral("Question");
     case PromptRecord::Kind::QuestionWithCancel:
         return QStringLiteral("QuestionWithCancel");
+    case PromptRecord::Kind::WarningQuestion:
+        return QStringLiteral("WarningQuestion");
     case PromptRecord::Kind::OpenFile:
         return QStringLiteral("OpenFile");
     case PromptRecord::Kind::SaveFile:
@@ -141,6 +143,16 @@ void ShowMessage(QWidget* parent, PromptRecord::Kind kind, const QString& text,
     CreateMessageBox(parent, kind, caption, text, details)->exec();
 }
 
+bool AskYesNo(QWidget* parent, PromptRecord::Kind kind, QuestionTone tone, const QString& text,
+              bool defaultYes, const QString& caption) {
+    if (Record(kind, caption, text)) {
+        return NextQuestionAnswer(text, QuestionButtons::YesNo) == QuestionAnswer::Yes;
+    }
+    const auto box = CreateQuestionBox(parent, caption, text, QuestionButtons::YesNo,
+                                       defaultYes ? QuestionAnswer::Yes : QuestionAnswer::No, tone);
+    return box->exec() == QMessageBox::Yes;
+}
+
 } // namespace
 
 PromptAnswer PromptAnswer::Path(const QString& path) {
@@ -193,7 +205,7 @@ std::unique_ptr<QMessageBox> CreateMessageBox(QWidget* parent, PromptRecord::Kin
 
 std::unique_ptr<QMessageBox> CreateQuestionBox(QWidget* parent, const QString& caption,
                                                const QString& text, QuestionButtons buttons,
-                                               QuestionAnswer defaultAnswer) {
+                                               QuestionAnswer defaultAnswer, QuestionTone tone) {
     if (defaultAnswer == QuestionAnswer::Cancel && buttons == QuestionButtons::YesNo) {
         throw std::invalid_argument("a Yes/No question has no Cancel button");
     }
@@ -202,7 +214,9 @@ std::unique_ptr<QMessageBox> CreateQuestionBox(QWidget* parent, const QString& c
     if (withCancel) {
         shown |= QMessageBox::Cancel;
     }
-    auto box = std::make_unique<QMessageBox>(QMessageBox::Question, caption, text, shown, parent);
+    const QMessageBox::Icon icon =
+        tone == QuestionTone::Warning ? QMessageBox::Warning : QMessageBox::Question;
+    auto box = std::make_unique<QMessageBox>(icon, caption, text, shown, parent);
     box->setDefaultButton(ButtonOf(defaultAnswer));
     box->setEscapeButton(withCancel ? QMessageBox::Cancel : QMessageBox::No);
     return box;
@@ -223,12 +237,13 @@ void Prompter::Error(QWidget* parent, const QString& text, const QString& captio
 
 bool Prompter::Question(QWidget* parent, const QString& text, bool defaultYes,
                         const QString& caption) {
-    if (Record(PromptRecord::Kind::Question, caption, text)) {
-        return NextQuestionAnswer(text, QuestionButtons::YesNo) == QuestionAnswer::Yes;
-    }
-    const auto box = CreateQuestionBox(parent, caption, text, QuestionButtons::YesNo,
-                                       defaultYes ? QuestionAnswer::Yes : QuestionAnswer::No);
-    return box->exec() == QMessageBox::Yes;
+    return AskYesNo(parent, PromptRecord::Kind::Question, QuestionTone::Question, text, defaultYes,
+                    caption);
+}
+
+bool Prompter::WarningQuestion(QWidget* parent, const QString& text, const QString& caption) {
+    return AskYesNo(parent, PromptRecord::Kind::WarningQuestion, QuestionTone::Warning, text, false,
+                    caption);
 }
 
 QuestionAnswer Prompter::QuestionWithCancel(QWidget* parent, const QString& text,

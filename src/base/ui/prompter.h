@@ -23,6 +23,7 @@ struct PromptRecord {
         Error,
         Question,
         QuestionWithCancel,
+        WarningQuestion,
         OpenFile,
         SaveFile,
         Folder
@@ -36,6 +37,8 @@ struct PromptRecord {
 // The answer to a question; Cancel only where the question offers it.
 enum class QuestionAnswer { Yes, No, Cancel };
 enum class QuestionButtons { YesNo, YesNoCancel };
+// The icon of a question box: a plain question, or a warning before something is destroyed.
+enum class QuestionTone { Question, Warning };
 
 // One scripted answer: to a question, or to a file or folder dialog (a chosen path, or the
 // dialog cancelled). An answer of the wrong kind for the prompt it meets fails the test.
@@ -77,6 +80,10 @@ public:
     // Yes/No; the default button is No unless defaultYes; Escape or closing the box is No.
     static bool Question(QWidget* parent, const QString& text, bool defaultYes = false,
                          const QString& caption = kNoticeCaption);
+    // Yes/No with the warning icon, for a question before something is destroyed; the default
+    // button is No, and Escape or closing the box is No.
+    static bool WarningQuestion(QWidget* parent, const QString& text,
+                                const QString& caption = kNoticeCaption);
     // Yes/No/Cancel with the given default button; Escape or closing the box is Cancel.
     static QuestionAnswer QuestionWithCancel(QWidget* parent, const QString& text,
                                              QuestionAnswer defaultAnswer,
@@ -107,6 +114,7 @@ std::unique_ptr<QMessageBox> CreateMessageBox(QWidget* parent, PromptRecord::Kin
                                               const QString& details = {});
 std::unique_ptr<QMessageBox> CreateQuestionBox(QWidget* parent, const QString& caption,
                                                const QString& text, QuestionButtons buttons,
-                                               QuestionAnswer defaultAnswer);
+                                               QuestionAnswer defaultAnswer,
+                                               QuestionTone tone = QuestionTone::Question);
 
 } // namespace osmir::ui
