@@ -4,9 +4,11 @@
 #include "app/areapicture.h"
 #include "base/apppaths.h"
 #include "base/fileversion.h"
+#include "base/ui/clientpanel.h"
 #include "base/ui/programpicture.h"
 #include "datamodule/dtmsql.h"
 #include "shell/ui/passwordform.h"
+#include "shell/ui/personarea.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -34,8 +36,6 @@ constexpr QSize kAreaPictureSize(86, 74);
 constexpr int kFirstAreaPictureLeft = 640;
 constexpr int kAreaPictureTop = 30;
 constexpr QSize kCommandButtonSize(104, 40);
-// The colour value 16776440 of the forms, a Windows BGR value.
-const QColor kClientPanelColour(0xF8, 0xFE, 0xFF);
 
 std::size_t IndexOf(WorkArea area) {
     return static_cast<std::size_t>(area);
@@ -56,10 +56,7 @@ QLabel* NewPictureLabel(const AppPaths& paths, const char* name, const char* fil
 QWidget* NewClientPanel(const char* name) {
     auto* panel = new QWidget;
     panel->setObjectName(QString::fromLatin1(name));
-    panel->setAutoFillBackground(true);
-    QPalette palette = panel->palette();
-    palette.setColor(QPalette::Window, kClientPanelColour);
-    panel->setPalette(palette);
+    ui::PaintAsClientPanel(*panel);
     return panel;
 }
 
@@ -177,7 +174,10 @@ QWidget* TfrmSysMain::CreateClientPanels() {
     auto* layout = new QVBoxLayout(client);
     layout->setContentsMargins(0, 0, 0, 0);
 
-    QWidget* persons = NewClientPanel("pnlCenter");
+    personArea_ = new ui::TPersonArea(data_, paths_);
+    connect(personArea_, &ui::TPersonArea::StatusTextChanged, this,
+            [this](const QString& text) { statusPane_->setText(text); });
+    QWidget* persons = personArea_;
     // The organisation editor docks here.
     QWidget* organisations = NewClientPanel("pnlOrg");
     QWidget* system = NewClientPanel("pnlOther");
@@ -225,7 +225,8 @@ void TfrmSysMain::CreateButtonTemplates() {
     const auto alt = [](char letter) { return QStringLiteral("Alt+%1").arg(QChar(letter)); };
     AddTemplateButton(WorkArea::Persons, "btn11", alt('A'), {});
     AddTemplateButton(WorkArea::Persons, "btn12", alt('M'), {});
-    AddTemplateButton(WorkArea::Persons, "btn13", alt('D'), {});
+    AddTemplateButton(WorkArea::Persons, "btn13", alt('D'),
+                      [this] { personArea_->DeleteSelectedPersons(); });
     AddTemplateButton(WorkArea::Persons, "btn14", alt('E'), {});
 
     // They forward to the organisation editor, which is not docked yet.
@@ -321,6 +322,7 @@ void TfrmSysMain::imgXXGLClick() {
         return;
     }
     ShowClientPanel(clientPanels_[IndexOf(WorkArea::Persons)]);
+    personArea_->ShowFirstOrgPersons();
 }
 
 void TfrmSysMain::ImgJGGLClick() {

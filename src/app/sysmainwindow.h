@@ -19,6 +19,10 @@ class AppPaths;
 class TdtmSQL;
 } // namespace osmir
 
+namespace osmir::ui {
+class TPersonArea;
+}
+
 namespace osmir::app {
 
 class TAreaPicture;
@@ -76,6 +80,7 @@ private:
     std::array<QToolButton*, 6> shownButtons_{}; // btnBp0 ... btnBp5
     std::array<std::vector<QToolButton*>, 3> templateButtons_;
     std::array<QWidget*, 3> clientPanels_{}; // pnlCenter, pnlOrg, pnlOther
+    ui::TPersonArea* personArea_ = nullptr;  // pnlCenter
 
     QLabel* versionPane_ = nullptr; // RzStatusPane1
     QLabel* statusPane_ = nullptr;  // RzStatusPane2

@@ -74,6 +74,40 @@ private slots:
         QCOMPARE(VisibleClientPanels(window), QStringList{"pnlCenter"});
         QVERIFY(Child<QLabel>(window, "RzStatusPane1")->text().startsWith("OSMIR V"));
         QVERIFY(!Child<QLabel>(window, "RzClockStatus1")->text().isEmpty());
+        // Until the registration form, Excel and printing arrive, their commands are disabled.
+        QCOMPARE(ShownButtons(window), (QStringList{"-Alt+A", "-Alt+M", "Alt+D", "-Alt+E"}));
+    }
+
+    // Alt+D clicks the person area's delete button wherever the focus is in the window, and
+    // only with Alt alone and only in that area.
+    void altShortcutsActInTheirAreaWithAltAlone_data() {
+        QTest::addColumn<QByteArray>("area");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("clicks");
+        QTest::newRow("person area, Alt") << QByteArray("imgXXGL") << int(Qt::AltModifier) << 1;
+        QTest::newRow("person area, Ctrl+Alt")
+            << QByteArray("imgXXGL") << int(Qt::AltModifier | Qt::ControlModifier) << 0;
+        QTest::newRow("person area, Shift+Alt")
+            << QByteArray("imgXXGL") << int(Qt::AltModifier | Qt::ShiftModifier) << 0;
+        QTest::newRow("person area, no Alt") << QByteArray("imgXXGL") << int(Qt::NoModifier) << 0;
+        QTest::newRow("system area, Alt") << QByteArray("ImgXTGL") << int(Qt::AltModifier) << 0;
+    }
+
+    void altShortcutsActInTheirAreaWithAltAlone() {
+        QFETCH(QByteArray, area);
+        QFETCH(int, modifiers);
+        QFETCH(int, clicks);
+        RunningProgram program;
+        TfrmSysMain window(program.paths, osmir::dtmSQL());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        ClickPicture(window, "ImgJGGL");
+        ClickPicture(window, area.constData());
+        QSignalSpy deleteClicks(Child<QToolButton>(window, "btn13"), &QToolButton::clicked);
+        QWidget* search = Child(window, "edtPsnName");
+        search->setFocus();
+        QTest::keyClick(search, Qt::Key_D, Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(deleteClicks.count(), clicks);
     }
 
     void areaPicturesSwitchPanelsAndButtons_data() {

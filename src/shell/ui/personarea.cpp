@@ -12,7 +12,7 @@
 #include "model/orgtablemode.h"
 #include "model/setcodes.h"
 #include "model/ui/treeframe.h"
-#include "shell/ui/clientpanel.h"
+#include "base/ui/clientpanel.h"
 #include "shell/ui/personlistmodel.h"
 
 #include <QCheckBox>
