@@ -3,6 +3,7 @@
 #include "app/singleinstance.h"
 #include "app/startup.h"
 #include "app/sysmainwindow.h"
+#include "app/timingmarks.h"
 #include "base/apppaths.h"
 #include "base/ui/fontsubstitutions.h"
 #include "base/ui/prompter.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    osmir::app::Mark("start");
     QApplication application(argc, argv);
     // Before any window, the refusal of a second start included: the faces the forms name are
     // not installed here, and unmapped hanzi fall on a Japanese face.
@@ -36,6 +38,7 @@ int main(int argc, char* argv[]) {
     osmir::app::TfrmSysMain mainWindow;
     QObject::connect(&instance, &osmir::app::SingleInstance::RaiseRequested, &mainWindow,
                      &osmir::app::TfrmSysMain::BringToFront);
+    osmir::app::MarkWhenFirstShown(&mainWindow, "main-shown");
     mainWindow.show();
     return QApplication::exec();
 }
