@@ -232,6 +232,8 @@ class Program:
              f"^{caption}$"],
             env=self.env, capture_output=True, text=True, timeout=10)
         # xdotool answers 1 when it finds nothing.
+        if done.returncode not in (0, 1):
+            raise Failure(f"xdotool search: {done.stderr.strip()}")
         ids = [int(line) for line in done.stdout.split()]
         return [window for window in map(self.window_info, ids) if window and window.mapped]
 
