@@ -47,6 +47,9 @@ QList<MarkLine> ReadMarks(const QString& path) {
 
 class TimingMarksTest : public QObject {
     Q_OBJECT
+    QTemporaryDir dir_;
+    QString marks_;
+
 private slots:
     void init() {
         QVERIFY(dir_.isValid());
@@ -132,10 +135,6 @@ private slots:
         QTest::qWait(50);
         QVERIFY(!QFile::exists(marks_));
     }
-
-private:
-    QTemporaryDir dir_;
-    QString marks_;
 };
 
 QTEST_MAIN(TimingMarksTest)
