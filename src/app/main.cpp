@@ -3,6 +3,7 @@
 #include "app/singleinstance.h"
 #include "app/startup.h"
 #include "app/sysmainwindow.h"
+#include "app/timingmarks.h"
 #include "base/apppaths.h"
 #include "base/ui/fontsubstitutions.h"
 #include "base/ui/prompter.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    osmir::app::Mark("start");
     QApplication application(argc, argv);
     // Before any window, the refusal of a second start included: the faces the forms name are
     // not installed here, and unmapped hanzi fall on a Japanese face.
@@ -38,13 +40,21 @@ int main(int argc, char* argv[]) {
 
     // The one password before any of the data shows; cancelling ends the program quietly.
     osmir::ui::TfrmLogin login(paths, osmir::dtmSQL());
+    osmir::app::MarkWhenFirstShown(&login, "login-shown");
+    const auto raiseLogin =
+        QObject::connect(&instance, &osmir::app::SingleInstance::RaiseRequested, &login, [&login] {
+            login.raise();
+            login.activateWindow();
+        });
     if (!login.Execute()) {
         return 0;
     }
+    QObject::disconnect(raiseLogin);
 
     osmir::app::TfrmSysMain mainWindow(paths, osmir::dtmSQL());
     QObject::connect(&instance, &osmir::app::SingleInstance::RaiseRequested, &mainWindow,
                      &osmir::app::TfrmSysMain::BringToFront);
+    osmir::app::MarkWhenFirstShown(&mainWindow, "main-shown");
     mainWindow.showMaximized();
     return QApplication::exec();
 }
