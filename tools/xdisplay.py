@@ -24,10 +24,9 @@ LOGIN_CAPTION = "登录"
 MAIN_CAPTION = "OSMIR"
 MESSAGE_CAPTION = "提示"
 
-# The login form is still to come: until it exists the program shows its main window at once,
-# and a start without a window "登录" is taken as one without a login (said on standard error).
-# Once the login exists, set this to True: then a start that shows no login fails.
-LOGIN_REQUIRED = False
+# Whether a start that shows no window "登录" fails; False takes it as a start without a login
+# (said on standard error), for a program folder whose start skips the login.
+LOGIN_REQUIRED = True
 # How long a start may take to show its login.
 LOGIN_WAIT_S = 5.0
 
@@ -305,7 +304,7 @@ def find_login(program: Program):
            else f"no window \"{LOGIN_CAPTION}\" within {LOGIN_WAIT_S:g} s")
     if LOGIN_REQUIRED:
         raise Failure(f"no login form: {why}")
-    return Login(note=f"login skipped: {why} (the login form is still to come)")
+    return Login(note=f"login skipped: {why}")
 
 
 def enter_login(program: Program, login: Login):
