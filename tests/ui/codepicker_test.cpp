@@ -237,6 +237,7 @@ private slots:
         QVERIFY(!Frame(form).ShowSearchCode());
         QCOMPARE(Frame(form).Table(), picker.Tables().GetTable("DP", "", osmir::TableReload::Keep));
         QVERIFY(SearchBox(form).testAttribute(Qt::WA_InputMethodEnabled));
+        QCOMPARE(form.focusWidget(), &SearchBox(form)); // typing starts a search at once
         QStringList labels;
         for (const QLabel* label : form.findChildren<QLabel*>()) {
             labels << label->text();
@@ -486,7 +487,7 @@ private slots:
         QCOMPARE(QString::fromStdString(form.SelectedCaption()), caption);
     }
 
-    void enterInTheTreeIsOk() {
+    void enterInTheTreeOrTheResultsIsOk() {
         ShownPicker picker("02");
         QVERIFY(picker.Ready());
         TfrmCodeTree& form = picker.Form();
@@ -502,6 +503,14 @@ private slots:
         QTest::keyClick(&tree, Qt::Key_Enter, Qt::KeypadModifier);
         QCOMPARE(Prompts(), QStringList{QStringLiteral("提示: 当前节点不能选择！")});
         QVERIFY(form.isVisible());
+
+        QTest::keyClicks(&SearchBox(form), QStringLiteral("zg"));
+        QListView& list = ResultList(form);
+        list.setFocus();
+        QTest::keyClick(&list, Qt::Key_Down);
+        QTest::keyClick(&list, Qt::Key_Return);
+        QVERIFY(form.Picked());
+        QCOMPARE(form.SelectedCode(), std::string("02"));
     }
 
     void doubleClicksPickWhatCanBeChosen() {
