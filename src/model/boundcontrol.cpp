@@ -1,6 +1,8 @@
 // The model's reading and writing of bound controls by kind.
 #include "model/boundcontrol.h"
 
+#include "model/fieldinfo.h"
+
 namespace osmir {
 
 namespace {
@@ -8,6 +10,12 @@ bool HoldsText(ControlKind kind) {
     return kind == ControlKind::ButtonEdit || kind == ControlKind::RichText;
 }
 } // namespace
+
+BoundControl::~BoundControl() {
+    if (field_ != nullptr) {
+        field_->SetControl(nullptr);
+    }
+}
 
 std::string ReadControlText(const BoundControl& control) {
     return HoldsText(control.Kind()) ? control.Text() : std::string();

@@ -28,6 +28,26 @@ TFieldInfo::TFieldInfo(TCommonStru& owner, int index, pugi::xml_node element)
     }
 }
 
+TFieldInfo::~TFieldInfo() {
+    SetControl(nullptr);
+}
+
+void TFieldInfo::SetControl(BoundControl* control) {
+    if (control == control_) {
+        return;
+    }
+    if (control_ != nullptr) {
+        control_->field_ = nullptr;
+    }
+    control_ = control;
+    if (control_ != nullptr) {
+        if (control_->field_ != nullptr) {
+            control_->field_->control_ = nullptr;
+        }
+        control_->field_ = this;
+    }
+}
+
 std::string TFieldInfo::GetCaption() const {
     return xml::AttributeText(element_, "a:c");
 }

@@ -17,8 +17,12 @@ class TFieldInfo {
 public:
     // `element`: the field's descriptor below its set's s:Table.
     TFieldInfo(TCommonStru& owner, int index, pugi::xml_node element);
+    // Unbinds its control.
+    ~TFieldInfo();
     TFieldInfo(const TFieldInfo&) = delete;
     TFieldInfo& operator=(const TFieldInfo&) = delete;
+    TFieldInfo(TFieldInfo&&) = delete;
+    TFieldInfo& operator=(TFieldInfo&&) = delete;
 
     int Index() const { return index_; }
     TCommonStru& Owner() const { return owner_; }
@@ -45,8 +49,12 @@ public:
     void RevertValue();
     void AcceptValue();
 
+    // The control the field is shown in, none while unbound.
     BoundControl* Control() const { return control_; }
-    void SetControl(BoundControl* control) { control_ = control; }
+    // Binds the field to the control (none: unbinds it) on both sides. A field shows in one
+    // control at a time and a control shows one field: the field leaves the control it had,
+    // and the control the field it showed.
+    void SetControl(BoundControl* control);
 
 private:
     TCommonStru& owner_;

@@ -310,5 +310,33 @@ TEST_F(BoundControlsTest, RevertValueRestoresTheAcceptedValueAndShowsIt) {
     EXPECT_EQ(name.Text(), "kept") << "an unbound field changes no control";
 }
 
+// Neither side of a binding outlives the other's reference to it.
+TEST_F(CommonStruTest, ABindingEndsWithWhicheverSideEndsFirst) {
+    TFieldInfo& name = Persons().FieldByName("A0101");
+    TFieldInfo& sex = Persons().FieldByName("A0104");
+    {
+        FakeControl edit{ControlKind::ButtonEdit};
+        name.SetControl(&edit);
+        EXPECT_EQ(edit.BoundField(), &name);
+    }
+    EXPECT_EQ(name.Control(), nullptr) << "a destroyed control unbinds its field";
+
+    FakeControl first{ControlKind::ButtonEdit};
+    FakeControl second{ControlKind::ButtonEdit};
+    name.SetControl(&first);
+    name.SetControl(&second);
+    EXPECT_EQ(first.BoundField(), nullptr) << "the field moved to the second control";
+    EXPECT_EQ(second.BoundField(), &name);
+    sex.SetControl(&second);
+    EXPECT_EQ(name.Control(), nullptr) << "the control shows the other field now";
+    EXPECT_EQ(sex.Control(), &second);
+    sex.SetControl(nullptr);
+    EXPECT_EQ(second.BoundField(), nullptr);
+
+    name.SetControl(&first);
+    Persons().LoadSchema(); // frees every field of the set
+    EXPECT_EQ(first.BoundField(), nullptr) << "a freed field unbinds its control";
+}
+
 } // namespace
 } // namespace osmir
