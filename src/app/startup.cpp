@@ -4,6 +4,8 @@
 #include "base/errorchain.h"
 #include "base/ui/prompter.h"
 #include "datamodule/programmodel.h"
+#include "model/factory.h"
+#include "model/ui/codepicker.h"
 
 #include <exception>
 
@@ -11,7 +13,10 @@ namespace osmir::app {
 
 std::unique_ptr<TProgramModel> StartProgram(const AppPaths& paths) {
     try {
-        return StartProgramModel(paths);
+        auto model = StartProgramModel(paths);
+        // The dialogs that fields name as their editors, reached through the registry.
+        ui::RegisterCodeTreeEditor(EditorFactory());
+        return model;
     } catch (const std::exception& error) {
         // The failure's own words, as the database's open error has them, and its whole chain
         // of causes as the details.

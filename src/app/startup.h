@@ -12,8 +12,9 @@ class AppPaths;
 namespace osmir::app {
 
 // The model of the program folder (package documents, code tables, the data module on
-// Db/osmir.db), for the program to keep while it runs; when a step fails, tells the user why
-// (the failure's text, its chain of causes as the details) and returns none.
+// Db/osmir.db) with the field editors registered, for the program to keep while it runs; when
+// a step fails, tells the user why (the failure's text, its chain of causes as the details)
+// and returns none.
 std::unique_ptr<TProgramModel> StartProgram(const AppPaths& paths);
 
 } // namespace osmir::app

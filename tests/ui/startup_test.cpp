@@ -36,6 +36,7 @@ private slots:
         QVERIFY(osmir::dtmSQL().CheckPassword(""));
         QVERIFY(osmir::CodeTables().GetOrgTable(osmir::OrgTableMode::MainTree,
                                                 osmir::TableReload::Keep) != nullptr);
+        QVERIFY(osmir::EditorFactory().FindEditor("TCodeTree") != nullptr);
     }
 
     void theModelEndsWithItsOwnerAndNothingReachesItAfterwards() {

@@ -3,6 +3,7 @@
 
 #include "base/apppaths.h"
 #include "base/errorchain.h"
+#include "base/ui/clientpanel.h"
 #include "base/ui/prompter.h"
 #include "datamodule/personlistcolumns.h"
 #include "model/codetree.h"
@@ -12,7 +13,6 @@
 #include "model/orgtablemode.h"
 #include "model/setcodes.h"
 #include "model/ui/treeframe.h"
-#include "base/ui/clientpanel.h"
 #include "shell/ui/personlistmodel.h"
 
 #include <QCheckBox>
