@@ -6,6 +6,7 @@
 #include "support/runningprogram.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
@@ -73,7 +74,8 @@ QString CheckResolvesAndCovers(const QFont& font, const QString& family, const Q
     return {};
 }
 
-// The texts a window shows: its title, the captions of its buttons, labels and tabs, its hints.
+// The texts a window shows: its title, the captions of its buttons, labels, tabs and list
+// columns, its hints.
 QString CaptionsOf(const QWidget& window) {
     QString captions = window.windowTitle();
     for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
@@ -84,6 +86,12 @@ QString CaptionsOf(const QWidget& window) {
     }
     for (const QWidget* widget : window.findChildren<QWidget*>()) {
         captions += widget->toolTip();
+    }
+    for (const QAbstractItemView* view : window.findChildren<QAbstractItemView*>()) {
+        const QAbstractItemModel* model = view->model();
+        for (int column = 0; model != nullptr && column < model->columnCount(); ++column) {
+            captions += model->headerData(column, Qt::Horizontal).toString();
+        }
     }
     for (const QTabWidget* tabs : window.findChildren<QTabWidget*>()) {
         for (int index = 0; index < tabs->count(); ++index) {
