@@ -281,7 +281,7 @@ bool TfrmSysMain::SwitchArea(WorkArea area) {
     for (const WorkArea each : shell::kWorkAreas) {
         const shell::TAreaPicture& state = areas_.Picture(each);
         TAreaPicture* picture = pictures_[IndexOf(each)];
-        picture->setToolTip(ToQt(state.hint));
+        picture->SetHint(ToQt(state.hint));
         picture->setPixmap(ui::ProgramPicture(paths_, state.FileName()));
     }
     return true;

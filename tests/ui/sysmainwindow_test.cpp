@@ -1,6 +1,8 @@
 // The main window as the program shows it: its areas, their buttons and panels, its shortcuts.
 #include "app/sysmainwindow.h"
 
+#include "app/areapicture.h"
+
 #include "datamodule/dtmsql.h"
 #include "support/runningprogram.h"
 
@@ -50,8 +52,11 @@ QStringList ShownButtons(const TfrmSysMain& window) {
 }
 
 QStringList PictureHints(const TfrmSysMain& window) {
-    return {Child(window, "imgXXGL")->toolTip(), Child(window, "ImgJGGL")->toolTip(),
-            Child(window, "ImgXTGL")->toolTip()};
+    QStringList hints;
+    for (const char* name : {"imgXXGL", "ImgJGGL", "ImgXTGL"}) {
+        hints << Child<osmir::app::TAreaPicture>(window, name)->Hint();
+    }
+    return hints;
 }
 
 void ClickPicture(const TfrmSysMain& window, const char* name) {
