@@ -2,7 +2,6 @@
 #include "app/sysmainwindow.h"
 
 #include "app/areapicture.h"
-
 #include "datamodule/dtmsql.h"
 #include "support/runningprogram.h"
 
