@@ -1,6 +1,6 @@
 // The data module on a database of 10,000 synthetic persons in 200 organisations: the listing of
-// the root organisation with its subordinates, a name search, and loading and saving one person
-// with rows in every set.
+// the root organisation with its subordinates (also right after a bulk write), a name search,
+// and loading and saving one person with rows in every set.
 #include "base/apppaths.h"
 #include "base/processwide.h"
 #include "datamodule/databaseschema.h"
@@ -90,6 +90,22 @@ void BM_ListRootWithSubordinates(benchmark::State& state) {
     RunListing(state, "", "001.001", osmir::Subordinates::Included);
 }
 BENCHMARK(BM_ListRootWithSubordinates)->Unit(benchmark::kMillisecond);
+
+// The first listing after a bulk write (a receive, a restore) reads every person again; any
+// write the listing index does not follow has the same effect.
+void BM_ListRootAfterBulkWrite(benchmark::State& state) {
+    TdtmSQL& module = *Database().module;
+    const auto query = osmir::BuildPersonListQuery("", "001.001", osmir::Subordinates::Included);
+    osmir::TPersonList persons;
+    for (auto _ : state) {
+        module.Database().Execute("update user_log set LINKTEL = LINKTEL");
+        module.QueryPersonList(*query, persons);
+        benchmark::DoNotOptimize(persons.data());
+    }
+    state.counters["listed"] = static_cast<double>(persons.size());
+    CountDatabase(state);
+}
+BENCHMARK(BM_ListRootAfterBulkWrite)->Unit(benchmark::kMillisecond);
 
 void BM_ListOneOrganisation(benchmark::State& state) {
     RunListing(state, "", Database().measuredOrganisation, osmir::Subordinates::Excluded);

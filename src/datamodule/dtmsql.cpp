@@ -39,6 +39,20 @@ const std::string& ValueOf(const TCommonStru& set, const TValueStru& row, std::s
     return info == nullptr ? empty : row.Values[static_cast<std::size_t>(info->Index())].Value;
 }
 
+// The persons whose rows a save writes in the sets the listings read: the person key of every
+// row, among them the first row's, whose stored rows the save deletes.
+std::vector<std::string> ListedPersonKeys(const TPsnStru& document) {
+    std::vector<std::string> keys;
+    for (const std::string_view code : {kBaseRecordSet, kPostsSet, kEducationSet}) {
+        if (const TCommonStru* set = document.FindSet(code)) {
+            for (int r = 0; r < set->RowCount(); ++r) {
+                keys.push_back(ValueOf(*set, set->GetRow(r), kPersonKey));
+            }
+        }
+    }
+    return keys;
+}
+
 } // namespace
 
 TdtmSQL::TdtmSQL(const std::filesystem::path& databaseFile, const TPsnStru& localSchema)
@@ -134,6 +148,7 @@ void TdtmSQL::SaveSet(TCommonStru& set) {
     }
     const TSetInsertStatement insert(schema_, set);
     TFieldLengthCheck::CheckRows(set);
+    personListing_.Invalidate();
     const int rowIndex = set.RowIndex();
     if (set.RowCount() > 0) {
         set.First();
@@ -157,20 +172,26 @@ void TdtmSQL::SaveSet(TCommonStru& set) {
 
 bool TdtmSQL::SavePerson() {
     TPsnStru& document = CurrentPsnStru();
-    TTransactionScope transaction(database_);
-    for (int i = 0; i < document.SetCount(); ++i) {
-        SaveSet(document.GetSet(i));
+    const bool listingCurrent = personListing_.IsCurrent(database_);
+    {
+        TTransactionScope transaction(database_);
+        for (int i = 0; i < document.SetCount(); ++i) {
+            SaveSet(document.GetSet(i));
+        }
+        transaction.Commit();
     }
-    transaction.Commit();
+    personListing_.PersonsWritten(database_, ListedPersonKeys(document), listingCurrent);
     return true;
 }
 
 void TdtmSQL::StoreOrgSet() {
+    const bool listingCurrent = personListing_.IsCurrent(database_);
     TTransactionScope transaction(database_);
     if (TCommonStru* orgs = CurrentPsnStru().OrgSet()) {
         SaveSet(*orgs);
     }
     transaction.Commit();
+    personListing_.OrganisationsWritten(database_, listingCurrent);
 }
 
 bool TdtmSQL::SaveOrgSet() {
@@ -183,6 +204,7 @@ bool TdtmSQL::SaveOrgSet() {
 }
 
 void TdtmSQL::DeleteSetRowsOf(const std::string& table, std::string_view personId) {
+    personListing_.Invalidate();
     database_.SetTextParam(":A0000", std::string(personId));
     database_.Execute("delete from " + table + " where a0000 = :A0000");
 }
@@ -200,22 +222,26 @@ void TdtmSQL::DeletePersonEverywhere(std::string_view personId) {
 }
 
 bool TdtmSQL::DeletePerson(std::string_view personId) {
+    const bool listingCurrent = personListing_.IsCurrent(database_);
     try {
         TTransactionScope transaction(database_);
         DeletePersonEverywhere(personId);
         transaction.Commit();
-        return true;
     } catch (const std::exception&) {
         return false;
     }
+    personListing_.PersonsWritten(database_, {std::string(personId)}, listingCurrent);
+    return true;
 }
 
 void TdtmSQL::DeleteOrgRow(std::string_view orgCode) {
+    personListing_.Invalidate();
     database_.SetTextParam(":B0111", std::string(orgCode));
     database_.Execute("delete from B01 where B0111 = :B0111");
 }
 
 void TdtmSQL::ClearAllRows() {
+    personListing_.Invalidate();
     for (const TDeclaredSchema::Set* set : schema_.PersonSets()) {
         database_.Execute("delete from " + set->Code());
     }
@@ -319,6 +345,7 @@ void TdtmSQL::ImportNewOrgs(const TPsnStru& received) {
         return;
     }
     const TSetInsertStatement insert(schema_, *orgs);
+    personListing_.Invalidate();
     for (int r = 0; r < orgs->RowCount(); ++r) {
         const TValueStru& row = orgs->GetRow(r);
         const TNewIdCreator::Translation code =
@@ -349,6 +376,7 @@ void TdtmSQL::ImportPersons(const TPsnStru& received, DuplicatePersons duplicate
 }
 
 void TdtmSQL::ImportDuplicates(const TCommonStru& persons, DuplicatePersons duplicates) {
+    personListing_.Invalidate();
     for (int r = 0; r < persons.RowCount(); ++r) {
         const TValueStru& row = persons.GetRow(r);
         database_.SetTextParam(":A0101", ValueOf(persons, row, "A0101"));
@@ -382,6 +410,7 @@ void TdtmSQL::ImportSetRows(const TCommonStru& set) {
         return fresh;
     };
     const TSetInsertStatement insert(schema_, set);
+    personListing_.Invalidate();
     const bool personRows = set.FindField(kPersonKey) != nullptr;
     for (int r = 0; r < set.RowCount(); ++r) {
         const TValueStru& row = set.GetRow(r);
@@ -437,6 +466,14 @@ void TdtmSQL::BuildOrgTreeXml(pugi::xml_node root) {
 }
 
 void TdtmSQL::QueryPersonList(const TPersonQuery& query, TPersonList& list) {
+    if (TPersonListIndex::Serves(query) && !database_.InTransaction()) {
+        personListing_.List(database_, query, list);
+        return;
+    }
+    QueryPersonListByStatement(query, list);
+}
+
+void TdtmSQL::QueryPersonListByStatement(const TPersonQuery& query, TPersonList& list) {
     list.clear();
     for (const auto& [name, value] : query.Params) {
         database_.SetTextParam(name, value);

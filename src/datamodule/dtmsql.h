@@ -6,6 +6,7 @@
 #include "base/newidcreator.h"
 #include "datamodule/declaredschema.h"
 #include "datamodule/personinfo.h"
+#include "datamodule/personlistindex.h"
 #include "datamodule/personlistquery.h"
 #include "sqlite/sqlitedatabaseutf.h"
 
@@ -40,6 +41,7 @@ public:
     TSQLiteDatabaseUtf& Database() { return database_; }
     TNewIdCreator& IdCreator() { return idCreator_; }
     const TDeclaredSchema& Schema() const { return schema_; }
+    const TPersonListIndex& PersonListing() const { return personListing_; }
 
     // The person's rows of every set into the current document, the base record first; true when
     // the person exists. An empty id loads every person's rows.
@@ -104,8 +106,12 @@ public:
     // One "item" per organisation below the root, in code order; a failure ends the list.
     void BuildOrgTreeXml(pugi::xml_node root);
 
-    // Runs a listing statement into the list.
+    // The persons of a listing, as its statement lists them. The organisation listings come
+    // from the listing index, which follows every write; the others, and every listing inside
+    // a transaction, run the statement.
     void QueryPersonList(const TPersonQuery& query, TPersonList& list);
+    // Runs the listing's statement itself, whatever the listing.
+    void QueryPersonListByStatement(const TPersonQuery& query, TPersonList& list);
 
 private:
     void DeletePersonEverywhere(std::string_view personId);
@@ -115,6 +121,9 @@ private:
     TSQLiteDatabaseUtf database_;
     TNewIdCreator idCreator_;
     TDeclaredSchema schema_;
+    // Every write of person or organisation rows invalidates it; saving or deleting a person
+    // brings it up to date again.
+    TPersonListIndex personListing_;
 };
 
 // The program's data module in force (see ProcessWide), created at start-up. Throws

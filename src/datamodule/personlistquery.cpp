@@ -21,6 +21,9 @@ constexpr std::string_view kEducationJoins =
 // flag is "1" for half of all posts, and walking the person index to group the posts fetches
 // them in random order, where scanning the table in its own order and sorting is cheaper.
 
+// Rows tied by a listing's own order would come in whatever order SQLite produces them.
+constexpr std::string_view kTieBreak = ", A01.A0000, XL.A0801A, XW.A0802A";
+
 constexpr std::string_view kCodeParam = ":B0111";
 constexpr std::string_view kNameParam = ":A0101";
 
@@ -28,7 +31,7 @@ std::string Statement(std::string_view joinsBefore, std::string_view joinsAfter,
                       std::string_view where, std::string_view order) {
     std::string sql(kSelect);
     sql.append(joinsBefore).append(kEducationJoins).append(joinsAfter);
-    sql.append("where ").append(where).append(" order by ").append(order);
+    sql.append("where ").append(where).append(" order by ").append(order).append(kTieBreak);
     return sql;
 }
 
@@ -48,7 +51,9 @@ TPersonQuery NameSearch(std::string_view nameText) {
     return {Statement({}, {},
                       "(A01.A0101 like :A0101 escape '\\' or A01.A0101A like :A0101 escape '\\')",
                       "A01.A0101"),
-            {{std::string(kNameParam), ContainsPattern(nameText)}}};
+            {{std::string(kNameParam), ContainsPattern(nameText)}},
+            PersonListing::Statement,
+            {}};
 }
 
 TPersonQuery OtherServingStaff() {
@@ -56,11 +61,13 @@ TPersonQuery OtherServingStaff() {
                       "A01.A0163 = '1' and not exists (select 1 from A02 join B01 on "
                       "B01.B0111 = A02.A0201 where A02.A0000 = A01.A0000 and +A02.A0278 = '1')",
                       "A01.A0101"),
+            {},
+            PersonListing::OtherServingStaff,
             {}};
 }
 
 TPersonQuery RetiredStaff() {
-    return {Statement({}, {}, "A01.A0163 = '2'", "A01.A0101"), {}};
+    return {Statement({}, {}, "A01.A0163 = '2'", "A01.A0101"), {}, PersonListing::RetiredStaff, {}};
 }
 
 // Serving staff with a current post in the organisation, in the order of their posts there.
@@ -68,7 +75,9 @@ TPersonQuery OrganisationOnly(std::string_view code) {
     return {Statement("join (select A0000, min(SORTID) as POSTSORT from A02 where +A0278 = '1' "
                       "and A0201 = :B0111 group by A0000) POST on POST.A0000 = A01.A0000 ",
                       {}, "A01.A0163 = '1'", "POST.POSTSORT"),
-            {{std::string(kCodeParam), std::string(code)}}};
+            {{std::string(kCodeParam), std::string(code)}},
+            PersonListing::Organisation,
+            std::string(code)};
 }
 
 // Serving staff with a current post in the organisation or below it, by the level of their
@@ -87,7 +96,9 @@ TPersonQuery OrganisationWithSubordinates(std::string_view code) {
                       "substr(CURRENTPOST.A0201, 1, length(:B0111)) = :B0111)",
                       "PRINCIPALPOST.A0221, PRINCIPAL.ORGSORT, PRINCIPALPOST.SORTID, "
                       "PRINCIPALPOST.A0243"),
-            {{std::string(kCodeParam), std::string(code)}}};
+            {{std::string(kCodeParam), std::string(code)}},
+            PersonListing::OrganisationWithSubordinates,
+            std::string(code)};
 }
 
 } // namespace

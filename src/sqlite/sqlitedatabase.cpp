@@ -96,6 +96,22 @@ void TSQLiteDatabase::RollbackTransaction(const std::string& savepoint) {
     ExecuteUnbound(savepoint.empty() ? "ROLLBACK" : "ROLLBACK TO " + savepoint);
 }
 
+std::int64_t TSQLiteDatabase::TotalChanges() const {
+    return sqlite3_total_changes64(connection_.get());
+}
+
+std::int64_t TSQLiteDatabase::DataVersion() {
+    const SQLiteStatement statement = PrepareUnbound("PRAGMA data_version");
+    if (sqlite3_step(statement.get()) != SQLITE_ROW) {
+        RaiseSQLiteError("Could not retrieve data", "PRAGMA data_version");
+    }
+    return sqlite3_column_int64(statement.get(), 0);
+}
+
+bool TSQLiteDatabase::InTransaction() const {
+    return sqlite3_get_autocommit(connection_.get()) == 0;
+}
+
 void TSQLiteDatabase::SetTextParam(const std::string& name, const std::string& value) {
     SetParam(TSQliteParam::Text(name, value));
 }

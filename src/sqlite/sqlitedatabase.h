@@ -42,6 +42,15 @@ public:
     // "ROLLBACK" or "ROLLBACK TO name".
     void RollbackTransaction(const std::string& savepoint = {});
 
+    // Rows changed by the statements of this connection since it was opened, rolled back ones
+    // included: a changed count means the data may have changed.
+    std::int64_t TotalChanges() const;
+    // Changes whenever another connection commits to the file; this connection's own commits
+    // leave it as it is.
+    std::int64_t DataVersion();
+    // True between a BEGIN and its COMMIT or ROLLBACK.
+    bool InTransaction() const;
+
     // Pending parameters belong to exactly the next Execute or Query (or Prepare), which drops
     // them whether it succeeds or fails. Names not in that statement are skipped; a parameter of
     // the statement that was not set is NULL. Transaction statements leave them pending.

@@ -100,6 +100,22 @@ std::string TSQLiteTable::RawText(int index) const {
                  : std::string();
 }
 
+TSQliteParam::Value TSQLiteTable::Value(int index) const {
+    if (!HasValue(index)) {
+        return {};
+    }
+    switch (sqlite3_column_type(statement_.get(), index)) {
+    case SQLITE_INTEGER:
+        return std::int64_t{sqlite3_column_int64(statement_.get(), index)};
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(statement_.get(), index);
+    case SQLITE_NULL:
+        return {};
+    default:
+        return RawText(index);
+    }
+}
+
 std::istringstream TSQLiteTable::RawStream(int index) const {
     return std::istringstream(RawText(index));
 }

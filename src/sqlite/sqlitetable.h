@@ -2,6 +2,7 @@
 #pragma once
 
 #include "sqlite/sqlitehandles.h"
+#include "sqlite/sqliteparam.h"
 
 #include <cstdint>
 #include <sstream>
@@ -38,6 +39,8 @@ public:
     std::string TextByName(const std::string& name) const;
     std::int64_t Int64(int index) const;
     std::string RawText(int index) const;
+    // The value with its storage class, as SQLite compares it; bytes come as text.
+    TSQliteParam::Value Value(int index) const;
     std::istringstream RawStream(int index) const;
 
     std::int64_t RowsRead() const { return rowsRead_; }
