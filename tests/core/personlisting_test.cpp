@@ -106,10 +106,12 @@ TEST_F(PersonListing, RefreshRunsTheLastStatementAgainAfterEdits) {
 TEST_F(PersonListing, AFailingStatementLeavesTheListEmpty) {
     listing.Getlist("", PersonListFixture::kUnit, Subordinates::Excluded);
     ASSERT_FALSE(listing.PersonList().empty());
+    // A name search runs its statement on the database (organisation listings come from the
+    // data module's listing index, which a dropped table does not reach).
     db.Database().Execute("drop table A08");
-    EXPECT_THROW(listing.Getlist("", "YYY", Subordinates::Excluded), ESQLiteException);
+    EXPECT_THROW(listing.Getlist("张", "", Subordinates::Excluded), ESQLiteException);
     EXPECT_TRUE(listing.PersonList().empty());
-    EXPECT_EQ(listing.LastPersonQuery(), BuildPersonListQuery("", "YYY", Subordinates::Excluded));
+    EXPECT_EQ(listing.LastPersonQuery(), BuildPersonListQuery("张", "", Subordinates::Excluded));
 }
 
 TEST_F(PersonListing, DeletedPersonsLeaveTheDatabaseAndEveryEntryOfTheList) {

@@ -354,15 +354,17 @@ private slots:
     void aFailingListingIsReportedAndShowsNobody() {
         Area a;
         a.area->ShowFirstOrgPersons();
+        // A name search runs its statement on the database, which a dropped table breaks.
         a.db.Database().Execute("drop table A08");
-        a.Tree()->Locate(PersonListFixture::kDepartment);
+        a.NameEdit()->setText(QStringLiteral("张"));
+        QTest::keyClick(a.NameEdit(), Qt::Key_Return);
         QCOMPARE(Prompter::Asked().size(), std::size_t{1});
         const osmir::ui::PromptRecord& shown = Prompter::Asked().front();
         QCOMPARE(shown.kind, osmir::ui::PromptRecord::Kind::Error);
         QCOMPARE(shown.text, QStringLiteral("人员列表读取失败！"));
         QVERIFY(shown.details.contains(QStringLiteral("A08")));
         QCOMPARE(a.Names(), QStringList());
-        QCOMPARE(a.area->StatusText(), QStringLiteral("组织部"));
+        QCOMPARE(a.area->StatusText(), QStringLiteral("省委"));
     }
 
     void showFirstOrgPersonsSelectsTheFirstOrganisationAndListsItOnce() {
