@@ -69,9 +69,10 @@ bool TWorkAreas::Activate(WorkArea area) {
 }
 
 WorkArea TWorkAreas::Current() const {
-    const auto named = std::find_if(kWorkAreas.begin(), kWorkAreas.end(), [&](WorkArea area) {
-        return currentArea_.find(AreaCode(area)) != std::string::npos;
-    });
+    const auto* const named =
+        std::find_if(kWorkAreas.begin(), kWorkAreas.end(), [&](WorkArea area) {
+            return currentArea_.find(AreaCode(area)) != std::string::npos;
+        });
     return named == kWorkAreas.end() ? WorkArea::Persons : *named;
 }
 
@@ -83,9 +84,9 @@ std::optional<std::string_view> ShortcutButton(WorkArea area, TShortcutKey key) 
     if (!key.alt || key.otherShift) {
         return std::nullopt;
     }
-    const auto shortcut = std::find_if(kShortcuts.begin(), kShortcuts.end(), [&](const auto& s) {
-        return s.area == area && s.letter == key.letter;
-    });
+    const auto* const shortcut =
+        std::find_if(kShortcuts.begin(), kShortcuts.end(),
+                     [&](const auto& s) { return s.area == area && s.letter == key.letter; });
     if (shortcut == kShortcuts.end()) {
         return std::nullopt;
     }

@@ -10,7 +10,7 @@ namespace osmir::ui {
 
 QPixmap ProgramPicture(const AppPaths& paths, std::string_view fileName) {
     const auto file = paths.ImgDir() / std::string(fileName);
-    return QPixmap(QString::fromStdString(file.string()));
+    return {QString::fromStdString(file.string())};
 }
 
 } // namespace osmir::ui
