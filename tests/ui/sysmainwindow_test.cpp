@@ -117,7 +117,7 @@ private slots:
         QTest::addColumn<QStringList>("buttons");
         QTest::newRow("organisations")
             << QByteArray("ImgJGGL") << QStringList{"xxgl1", "jggl2", "xtgl1"}
-            << QStringList{"pnlOrg"} << QStringList{"-Alt+A", "-Alt+D", "-Alt+I", "-Alt+E"};
+            << QStringList{"pnlOrg"} << QStringList{"Alt+A", "Alt+D", "Alt+I", "Alt+E"};
         QTest::newRow("system") << QByteArray("ImgXTGL") << QStringList{"xxgl1", "jggl1", "xtgl2"}
                                 << QStringList{"pnlOther"}
                                 << QStringList{"-上报数据", "-接收数据",   "-数据备份",
