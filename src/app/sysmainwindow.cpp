@@ -211,8 +211,8 @@ QToolButton* TfrmSysMain::AddTemplateButton(WorkArea area, const char* name, con
                                             const Handler& handler) {
     static const std::array<const char*, 3> kTemplatePanels = {"pnlXXWH", "pnlJGGL", "pnlXTGL"};
     auto& buttons = templateButtons_[IndexOf(area)];
-    QWidget* panel = findChild<QWidget*>(QString::fromLatin1(kTemplatePanels[IndexOf(area)]),
-                                         Qt::FindDirectChildrenOnly);
+    auto* panel = findChild<QWidget*>(QString::fromLatin1(kTemplatePanels[IndexOf(area)]),
+                                      Qt::FindDirectChildrenOnly);
     if (panel == nullptr) {
         panel = new QWidget(this);
         panel->setObjectName(QString::fromLatin1(kTemplatePanels[IndexOf(area)]));
@@ -240,9 +240,10 @@ void TfrmSysMain::CreateButtonTemplates() {
                       [this] { personArea_->DeleteSelectedPersons(); });
     AddTemplateButton(WorkArea::Persons, "btn14", alt('E'), {});
 
-    for (const auto& [name, letter] : {std::pair{"btnOrgAdd", 'A'}, std::pair{"btnOrgDel", 'D'},
-                                       std::pair{"btnImport", 'I'}, std::pair{"btnExport", 'E'}}) {
-        AddTemplateButton(WorkArea::Organisations, name, alt(letter),
+    for (const auto& command : {std::pair{"btnOrgAdd", 'A'}, std::pair{"btnOrgDel", 'D'},
+                                std::pair{"btnImport", 'I'}, std::pair{"btnExport", 'E'}}) {
+        const char* name = command.first;
+        AddTemplateButton(WorkArea::Organisations, name, alt(command.second),
                           [this, name] { ClickEditorButton(name); });
     }
 
@@ -393,10 +394,13 @@ bool TfrmSysMain::ClickShortcut(const QKeyEvent& key) const {
 }
 
 bool TfrmSysMain::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
-        static_cast<QWidget*>(watched)->window() == this &&
-        ClickShortcut(*static_cast<QKeyEvent*>(event))) {
-        return true;
+    if (event->type() == QEvent::KeyPress) {
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        const auto* key = dynamic_cast<QKeyEvent*>(event);
+        if (widget != nullptr && key != nullptr && widget->window() == this &&
+            ClickShortcut(*key)) {
+            return true;
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -106,6 +106,32 @@ struct TCountColumn {
     std::string_view field;
 };
 
+TButtonEdit* NewEdit(std::string_view field, QWidget* parent) {
+    auto* edit = new TButtonEdit(parent);
+    edit->setObjectName(ToQt(org::EditName(field)));
+    return edit;
+}
+
+QLabel* NewCountLabel(std::string_view field, QWidget* parent) {
+    QLabel* label = NewLabel(QStringLiteral("0"), parent);
+    label->setObjectName(ToQt(org::CountLabelName(field)));
+    return label;
+}
+
+TCommonStru& Orgs() {
+    TCommonStru* orgs = CurrentPsnStru().OrgSet();
+    if (orgs == nullptr) {
+        throw std::logic_error("the field definitions hold no organisation set");
+    }
+    return *orgs;
+}
+
+// The field of the record on screen, empty without one.
+std::string RecordValue(std::string_view field) {
+    const TCommonStru& orgs = Orgs();
+    return orgs.Eof() ? std::string() : orgs.FieldByName(field).GetValue();
+}
+
 } // namespace
 
 TfrmOrgMain::TfrmOrgMain(TdtmSQL& dataModule, const AppPaths& paths, QWidget* parent)
@@ -211,18 +237,6 @@ QWidget* TfrmOrgMain::CreateTypeGroup() {
     return rzrdgrp1_;
 }
 
-TButtonEdit* TfrmOrgMain::NewEdit(std::string_view field, QWidget* parent) {
-    auto* edit = new TButtonEdit(parent);
-    edit->setObjectName(ToQt(org::EditName(field)));
-    return edit;
-}
-
-QLabel* TfrmOrgMain::NewCountLabel(std::string_view field, QWidget* parent) {
-    QLabel* label = NewLabel(QStringLiteral("0"), parent);
-    label->setObjectName(ToQt(org::CountLabelName(field)));
-    return label;
-}
-
 QWidget* TfrmOrgMain::CreateCodeRow() {
     pnl1_ = NewPanel("pnl1", pnlContent_);
     lbl18_ = new QLabel(pnl1_);
@@ -272,8 +286,9 @@ QWidget* TfrmOrgMain::CreateCurrentCounts() {
                                                 {"副职领导", "B0185"},
                                                 {"同级正职非领导", "B0188"},
                                                 {"同级副职非领导", "B0189"}}};
+    // The long caption on two lines, broken as rich text: a line feed is no drawn character.
     const std::array<TCountColumn, 3> staffing = {{{"行政编制", "B0196"},
-                                                   {"参照公务员法\n管理事业编制", "B0197"},
+                                                   {"参照公务员法<br>管理事业编制", "B0197"},
                                                    {"其他事业编制", "B0198"}}};
     grid->addWidget(NewLabel(QStringLiteral("应配职数"), box), 1, 0);
     grid->addWidget(NewLabel(QStringLiteral("实配职数"), box), 2, 0);
@@ -352,14 +367,6 @@ void TfrmOrgMain::CreateHiddenButtons() {
     }
 }
 
-TCommonStru& TfrmOrgMain::Orgs() const {
-    TCommonStru* orgs = CurrentPsnStru().OrgSet();
-    if (orgs == nullptr) {
-        throw std::logic_error("the field definitions hold no organisation set");
-    }
-    return *orgs;
-}
-
 TButtonEdit* TfrmOrgMain::Edit(std::string_view field) const {
     return pnlContent_->findChild<TButtonEdit*>(ToQt(org::EditName(field)));
 }
@@ -380,11 +387,6 @@ void TfrmOrgMain::ChooseType(std::optional<OrgType> type) {
     }
     typeButtons_->button(org::ItemOfOrgType(type))->setChecked(true);
     ApplyTypeLayout(*type);
-}
-
-std::string TfrmOrgMain::RecordValue(std::string_view field) const {
-    const TCommonStru& orgs = Orgs();
-    return orgs.Eof() ? std::string() : orgs.FieldByName(field).GetValue();
 }
 
 void TfrmOrgMain::ApplyTypeLayout(OrgType type) {
@@ -745,10 +747,13 @@ bool TfrmOrgMain::ClickShortcut(const QKeyEvent& key) {
 }
 
 bool TfrmOrgMain::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && isWindow() && watched->isWidgetType() &&
-        static_cast<QWidget*>(watched)->window() == this &&
-        ClickShortcut(*static_cast<QKeyEvent*>(event))) {
-        return true;
+    if (event->type() == QEvent::KeyPress && isWindow()) {
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        const auto* key = dynamic_cast<QKeyEvent*>(event);
+        if (widget != nullptr && key != nullptr && widget->window() == this &&
+            ClickShortcut(*key)) {
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

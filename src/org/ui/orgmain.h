@@ -22,7 +22,6 @@ class QPushButton;
 
 namespace osmir {
 class AppPaths;
-class TCommonStru;
 class TdtmSQL;
 class TNodeInfos;
 } // namespace osmir
@@ -92,10 +91,7 @@ private:
     QWidget* CreateSubOrgCounts();
     QWidget* CreateButtonRow();
     void CreateHiddenButtons();
-    TButtonEdit* NewEdit(std::string_view field, QWidget* parent);
-    QLabel* NewCountLabel(std::string_view field, QWidget* parent);
 
-    TCommonStru& Orgs() const;
     std::optional<org::OrgType> ChosenType() const;
     void ChooseType(std::optional<org::OrgType> type);
     void ApplyTypeLayout(org::OrgType type);
@@ -103,7 +99,6 @@ private:
     TButtonEdit* Edit(std::string_view field) const;
     void ShowCountsOfNewRecord();
     void ShowLoadedCounts(const std::string& code, org::OrgType type);
-    std::string RecordValue(std::string_view field) const;
     const TNodeInfos* NodeOf(std::string_view code) const;
     bool TreeHasNodes() const;
     // Selects the node in the tree without loading it.
