@@ -94,6 +94,15 @@ QLabel* NewLabel(const QString& text, QWidget* parent) {
     return label;
 }
 
+// The grid of a group box of counts, tight enough for a two-line caption row, the planned
+// edits and the actual counts in the panel's height.
+QGridLayout* NewCountGrid(QGroupBox& box) {
+    auto* grid = new QGridLayout(&box);
+    grid->setContentsMargins(6, 0, 6, 0);
+    grid->setVerticalSpacing(0);
+    return grid;
+}
+
 void ApplyPanelLayout(QWidget& panel, const org::TPanelLayout& layout) {
     panel.setFixedHeight(layout.height);
     panel.setVisible(layout.visible);
@@ -281,7 +290,7 @@ QWidget* TfrmOrgMain::CreateRegionRow() {
 QWidget* TfrmOrgMain::CreateCurrentCounts() {
     pnl4_ = NewPanel("pnl4", pnlContent_);
     auto* box = new QGroupBox(QStringLiteral("当前机构职数配置"), pnl4_);
-    auto* grid = new QGridLayout(box);
+    QGridLayout* grid = NewCountGrid(*box);
     const std::array<TCountColumn, 4> posts = {{{"正职领导", "B0183"},
                                                 {"副职领导", "B0185"},
                                                 {"同级正职非领导", "B0188"},
@@ -317,7 +326,7 @@ QWidget* TfrmOrgMain::CreateCurrentCounts() {
 QWidget* TfrmOrgMain::CreateSubOrgCounts() {
     pnl5_ = NewPanel("pnl5", pnlContent_);
     auto* box = new QGroupBox(QStringLiteral("下级机构职数配置"), pnl5_);
-    auto* grid = new QGridLayout(box);
+    QGridLayout* grid = NewCountGrid(*box);
     const std::array<TCountColumn, 5> columns = {{{"领导职数", "B0150"},
                                                   {"正职", "B0151"},
                                                   {"副职", "B0152"},
