@@ -426,6 +426,23 @@ private slots:
         QCOMPARE(e.editor->EditNodeCode().value_or(""), std::string("001.001.002"));
     }
 
+    // Saving on the way out is refused: the record stays on screen, its node selected again,
+    // and the user is asked once.
+    void leavingARecordWhoseSaveIsRefusedStaysOnIt() {
+        const Editor e(SmallTree());
+        e.ClickNode("001.001.001");
+        e.Type("B0101", QString());
+        Prompter::AddAnswer(PromptAnswer::Yes());
+        e.ClickNode("001.001.002");
+        QCOMPARE(AskedPrompts(),
+                 (QStringList{QStringLiteral("保存提醒: 当前机构信息已修改，您是否保存？"),
+                              QStringLiteral("提示: 机构名称不能为空！")}));
+        QCOMPARE(e.Selected(), QStringLiteral("001.001.001"));
+        QCOMPARE(e.Text("B0101"), QString());
+        QCOMPARE(e.editor->EditNodeCode().value_or(""), std::string("001.001.001"));
+        QCOMPARE(Stored("001.001.001", "B0101"), std::string("办公室"));
+    }
+
     void anUnchangedRecordIsLeftWithoutAQuestion() {
         const Editor e(SmallTree());
         e.ClickNode("001.001.001");
@@ -542,6 +559,17 @@ private slots:
         // The hidden button itself still adds.
         editor.findChild<QPushButton*>(QStringLiteral("btnOrgAdd"))->click();
         QVERIFY(editor.IsNew());
+    }
+
+    // A failing database reaches the user as a failure with its cause, not as an exception
+    // out of the event loop.
+    void aFailingDatabaseIsReportedWithItsCause() {
+        const Editor e(SmallTree());
+        Database().Execute("drop table A02");
+        e.ClickNode("001.001.002");
+        QCOMPARE(AskedPrompts(), QStringList{QStringLiteral("提示: 机构信息操作失败！")});
+        QCOMPARE(Prompter::Asked().back().kind, PromptRecord::Kind::Error);
+        QVERIFY(Prompter::Asked().back().details.contains(QStringLiteral("A02")));
     }
 
     void thePersonAreasTreeShowsASavedOrganisationAtOnce() {

@@ -39,12 +39,12 @@
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QTabWidget>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <array>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <span>
 #include <stdexcept>
@@ -63,6 +63,8 @@ constexpr int kButtonRowHeight = 40;
 
 const QString kPackageFilter = QStringLiteral("单位结构包(*.vqun)");
 const QString kPackageExtension = QStringLiteral(".vqun");
+// A failure of the database or the documents that no message of its own reports.
+const QString kOperationFailed = QStringLiteral("机构信息操作失败！");
 
 QString ToQt(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -163,16 +165,19 @@ TfrmOrgMain::TfrmOrgMain(TdtmSQL& dataModule, const AppPaths& paths, QWidget* pa
     frmtr1_->SetShowSearchCode(false);
     frmtr1_->SetImageChooser(UnitTreeImage);
     frmtr1_->SetImageProvider(TreePicturesFrom(paths.ImgDir(), UnitTreeImageFiles()));
-    connect(frmtr1_, &TframeTree::selectedNodeChanged, this, &TfrmOrgMain::frmtr1vTvTreeClick);
-    connect(frmtr1_->Tree(), &QTreeView::clicked, this, &TfrmOrgMain::frmtr1vTvTreeClick);
-    connect(rzbtnSearch_, &QPushButton::clicked, this, &TfrmOrgMain::rzbtnSearchClick);
+    // A click that selects a node changes the selection; the change is the click.
+    connect(frmtr1_, &TframeTree::selectedNodeChanged, this,
+            [this] { Guarded(&TfrmOrgMain::frmtr1vTvTreeClick); });
+    connect(rzbtnSearch_, &QPushButton::clicked, this,
+            [this] { Guarded(&TfrmOrgMain::rzbtnSearchClick); });
     connect(edtPsnName_, &QLineEdit::returnPressed, this, [this] {
         if (org::SearchOnEnter(ToStd(edtPsnName_->text()))) {
             rzbtnSearch_->click();
         }
     });
-    connect(rzbtnOK_, &QPushButton::clicked, this, [this] { rzbtnOKClick(); });
-    connect(rzbtnCancle_, &QPushButton::clicked, this, &TfrmOrgMain::rzbtnCancleClick);
+    connect(rzbtnOK_, &QPushButton::clicked, this, [this] { Guarded([this] { rzbtnOKClick(); }); });
+    connect(rzbtnCancle_, &QPushButton::clicked, this,
+            [this] { Guarded(&TfrmOrgMain::rzbtnCancleClick); });
     connect(typeButtons_, &QButtonGroup::idClicked, this, &TfrmOrgMain::rzrdgrp1Click);
 
     qApp->installEventFilter(this);
@@ -368,11 +373,12 @@ void TfrmOrgMain::CreateHiddenButtons() {
          {"btnOrgDel", &TfrmOrgMain::btnOrgDelClick},
          {"btnImport", &TfrmOrgMain::btnImportClick},
          {"btnExport", &TfrmOrgMain::btnExportClick}}};
-    for (const auto& [name, handler] : buttons) {
+    for (const auto& command : buttons) {
         auto* button = new QPushButton(this);
-        button->setObjectName(QString::fromLatin1(name));
+        button->setObjectName(QString::fromLatin1(command.first));
         button->hide();
-        connect(button, &QPushButton::clicked, this, handler);
+        const auto handler = command.second;
+        connect(button, &QPushButton::clicked, this, [this, handler] { Guarded(handler); });
     }
 }
 
@@ -463,6 +469,19 @@ bool TfrmOrgMain::TreeHasNodes() const {
 void TfrmOrgMain::LocateQuietly(std::string_view code) {
     const QSignalBlocker blocker(frmtr1_);
     frmtr1_->Locate(code);
+}
+
+void TfrmOrgMain::Guarded(const std::function<void()>& operation) {
+    try {
+        operation();
+    } catch (const std::exception& error) {
+        Prompter::Error(this, kOperationFailed, Prompter::kNoticeCaption,
+                        ToQt(DescribeError(error)));
+    }
+}
+
+void TfrmOrgMain::Guarded(void (TfrmOrgMain::*handler)()) {
+    Guarded([this, handler] { (this->*handler)(); });
 }
 
 void TfrmOrgMain::OpenEditor() {

@@ -8,6 +8,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -81,6 +82,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Runs a user's operation: what it throws is shown as a failure with its cause.
+    void Guarded(const std::function<void()>& operation);
+    void Guarded(void (TfrmOrgMain::*handler)());
+
     QWidget* CreateLeftPanel();
     QWidget* CreateContent();
     QWidget* CreateTypeGroup();
