@@ -7,6 +7,11 @@
 #include "base/ui/clientpanel.h"
 #include "base/ui/programpicture.h"
 #include "datamodule/dtmsql.h"
+#include "model/commonstru.h"
+#include "model/currentpsnstru.h"
+#include "model/psnstru.h"
+#include "org/orgtype.h"
+#include "org/ui/orgmain.h"
 #include "shell/ui/passwordform.h"
 #include "shell/ui/personarea.h"
 
@@ -18,12 +23,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <string>
+#include <utility>
 
 namespace osmir::app {
 namespace {
@@ -178,8 +185,12 @@ QWidget* TfrmSysMain::CreateClientPanels() {
     connect(personArea_, &ui::TPersonArea::StatusTextChanged, this,
             [this](const QString& text) { statusPane_->setText(text); });
     QWidget* persons = personArea_;
-    // The organisation editor docks here.
     QWidget* organisations = NewClientPanel("pnlOrg");
+    orgEditor_ = new ui::TfrmOrgMain(data_, paths_, organisations);
+    auto* organisationsLayout = new QVBoxLayout(organisations);
+    organisationsLayout->setContentsMargins(0, 0, 0, 0);
+    organisationsLayout->addWidget(orgEditor_);
+    orgEditor_->OpenEditor();
     QWidget* system = NewClientPanel("pnlOther");
     auto* systemLayout = new QVBoxLayout(system);
     systemLayout->setContentsMargins(0, 0, 0, 0);
@@ -229,11 +240,12 @@ void TfrmSysMain::CreateButtonTemplates() {
                       [this] { personArea_->DeleteSelectedPersons(); });
     AddTemplateButton(WorkArea::Persons, "btn14", alt('E'), {});
 
-    // They forward to the organisation editor, which is not docked yet.
-    AddTemplateButton(WorkArea::Organisations, "btnOrgAdd", alt('A'), {});
-    AddTemplateButton(WorkArea::Organisations, "btnOrgDel", alt('D'), {});
-    AddTemplateButton(WorkArea::Organisations, "btnImport", alt('I'), {});
-    AddTemplateButton(WorkArea::Organisations, "btnExport", alt('E'), {});
+    for (const auto& command : {std::pair{"btnOrgAdd", 'A'}, std::pair{"btnOrgDel", 'D'},
+                                std::pair{"btnImport", 'I'}, std::pair{"btnExport", 'E'}}) {
+        const char* name = command.first;
+        AddTemplateButton(WorkArea::Organisations, name, alt(command.second),
+                          [this, name] { ClickEditorButton(name); });
+    }
 
     AddTemplateButton(WorkArea::System, "RzBmpButton1", QStringLiteral("上报数据"), {});
     AddTemplateButton(WorkArea::System, "RzBmpButton2", QStringLiteral("接收数据"), {});
@@ -274,9 +286,14 @@ void TfrmSysMain::BringToFront() {
 }
 
 bool TfrmSysMain::SwitchArea(WorkArea area) {
-    if (!areas_.Activate(area)) {
+    if (areas_.Picture(area).IsActive()) {
         return false;
     }
+    if (areas_.Current() == WorkArea::Organisations) {
+        // Leaving the editor: it offers to save its pending changes first.
+        orgEditor_->frmtr1vTvTreeClick();
+    }
+    areas_.Activate(area);
     ShowAreaButtons(area);
     for (const WorkArea each : shell::kWorkAreas) {
         const shell::TAreaPicture& state = areas_.Picture(each);
@@ -311,6 +328,11 @@ void TfrmSysMain::ClickShownButton(std::size_t position) const {
     }
 }
 
+void TfrmSysMain::ClickEditorButton(const char* name) const {
+    orgEditor_->findChild<QPushButton*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly)
+        ->click();
+}
+
 void TfrmSysMain::ShowClientPanel(const QWidget* panel) {
     for (QWidget* each : clientPanels_) {
         each->setVisible(each == panel);
@@ -329,6 +351,12 @@ void TfrmSysMain::ImgJGGLClick() {
     if (!SwitchArea(WorkArea::Organisations)) {
         return;
     }
+    // The editor reloads the organisations it shows from the database.
+    if (TCommonStru* orgs = WorkingPsnStru().OrgSet()) {
+        orgs->ClearData(DeletedRows::Discard);
+    }
+    orgEditor_->OpenEditor();
+    orgEditor_->SelectOrganisation(org::kRootOrgCode);
     ShowClientPanel(clientPanels_[IndexOf(WorkArea::Organisations)]);
     statusPane_->clear();
 }

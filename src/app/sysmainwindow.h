@@ -20,8 +20,9 @@ class TdtmSQL;
 } // namespace osmir
 
 namespace osmir::ui {
+class TfrmOrgMain;
 class TPersonArea;
-}
+} // namespace osmir::ui
 
 namespace osmir::app {
 
@@ -68,6 +69,8 @@ private:
     void ShowAreaButtons(shell::WorkArea area);
     void ShowClientPanel(const QWidget* panel);
     void ClickShownButton(std::size_t position) const;
+    // The organisation area's commands are the docked editor's.
+    void ClickEditorButton(const char* name) const;
     bool ClickShortcut(const QKeyEvent& key) const;
 
     void btnPassModiyClick();
@@ -81,6 +84,7 @@ private:
     std::array<std::vector<QToolButton*>, 3> templateButtons_;
     std::array<QWidget*, 3> clientPanels_{}; // pnlCenter, pnlOrg, pnlOther
     ui::TPersonArea* personArea_ = nullptr;  // pnlCenter
+    ui::TfrmOrgMain* orgEditor_ = nullptr;   // OrgEditor, docked in pnlOrg
 
     QLabel* versionPane_ = nullptr; // RzStatusPane1
     QLabel* statusPane_ = nullptr;  // RzStatusPane2

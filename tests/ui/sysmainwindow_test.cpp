@@ -2,8 +2,12 @@
 #include "app/sysmainwindow.h"
 
 #include "app/areapicture.h"
+#include "base/ui/prompter.h"
 #include "datamodule/dtmsql.h"
+#include "model/ui/buttonedit.h"
+#include "org/ui/orgmain.h"
 #include "support/runningprogram.h"
+#include "support/scratchdatabase.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -18,6 +22,33 @@ namespace {
 using osmir::app::TfrmSysMain;
 
 using osmir::test::RunningProgram;
+using osmir::ui::PromptAnswer;
+using osmir::ui::Prompter;
+using osmir::ui::PromptRecord;
+using osmir::ui::TfrmOrgMain;
+
+// The root of the organisations, and one unit below it.
+void AddOrgs() {
+    osmir::test::InsertRow(osmir::dtmSQL().Database(), "B01",
+                           {{"B0111", "001.001"},
+                            {"B0101", "总局"},
+                            {"B0194", "1"},
+                            {"B0114", "U0"},
+                            {"SORTID", "1"}});
+    osmir::test::InsertRow(osmir::dtmSQL().Database(), "B01",
+                           {{"B0111", "001.001.001"},
+                            {"B0121", "001.001"},
+                            {"B0101", "财务处"},
+                            {"B0194", "1"},
+                            {"B0114", "U1"},
+                            {"SORTID", "1"}});
+}
+
+std::string StoredName(const std::string& code) {
+    osmir::TSQLiteDatabase& database = osmir::dtmSQL().Database();
+    database.SetTextParam(":B0111", code);
+    return database.QueryText("select B0101 from B01 where B0111 = :B0111");
+}
 
 template <typename T = QWidget> T* Child(const QWidget& window, const char* name) {
     T* child = window.findChild<T*>(QString::fromLatin1(name));
@@ -114,6 +145,82 @@ private slots:
         QCOMPARE(deleteClicks.count(), clicks);
     }
 
+    // The same letter is the active area's command: in the organisation area the editor's
+    // export asks for a file; in the person area the person export is not there yet.
+    void altEExportsTheActiveAreasRecords_data() {
+        QTest::addColumn<QByteArray>("area");
+        QTest::addColumn<int>("fileDialogs");
+        QTest::newRow("organisations") << QByteArray("ImgJGGL") << 1;
+        QTest::newRow("persons") << QByteArray("imgXXGL") << 0;
+    }
+
+    void altEExportsTheActiveAreasRecords() {
+        QFETCH(QByteArray, area);
+        QFETCH(int, fileDialogs);
+        RunningProgram program;
+        AddOrgs();
+        Prompter::StartScript({PromptAnswer::DialogCancelled()});
+        TfrmSysMain window(program.paths, osmir::dtmSQL());
+        window.show();
+        ClickPicture(window, "ImgJGGL");
+        ClickPicture(window, area.constData());
+        QWidget* focus = Child(window, "rzbtnSearch");
+        QTest::keyClick(focus, Qt::Key_E, Qt::AltModifier);
+        const std::size_t asked = Prompter::Asked().size();
+        const bool exported =
+            asked == 1 && Prompter::Asked().front().kind == PromptRecord::Kind::SaveFile;
+        Prompter::StopScript();
+        QCOMPARE(static_cast<int>(asked), fileDialogs);
+        QCOMPARE(exported, fileDialogs == 1);
+    }
+
+    void altAInTheOrganisationAreaAddsUnderTheSelectedNode() {
+        RunningProgram program;
+        AddOrgs();
+        TfrmSysMain window(program.paths, osmir::dtmSQL());
+        window.show();
+        ClickPicture(window, "ImgJGGL");
+        auto* editor = Child<TfrmOrgMain>(window, "frmOrgMain");
+        QVERIFY(!editor->IsNew());
+        QCOMPARE(Child<osmir::ui::TButtonEdit>(window, "btn_B0101")->text(),
+                 QStringLiteral("总局"));
+        QTest::keyClick(Child(window, "edtPsnName"), Qt::Key_A, Qt::AltModifier);
+        QVERIFY(editor->IsNew());
+        QCOMPARE(editor->EditNodeCode().value_or(""), std::string("001.001"));
+        QCOMPARE(Child<osmir::ui::TButtonEdit>(window, "btn_B0101")->text(), QString());
+    }
+
+    // Leaving the organisation area offers to save the record on screen; entering it again
+    // shows the organisations as stored.
+    void leavingTheOrganisationAreaOffersToSave_data() {
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<std::string>("stored");
+        QTest::newRow("Yes") << true << std::string("总局机关");
+        QTest::newRow("No") << false << std::string("总局");
+    }
+
+    void leavingTheOrganisationAreaOffersToSave() {
+        QFETCH(bool, save);
+        QFETCH(std::string, stored);
+        RunningProgram program;
+        AddOrgs();
+        TfrmSysMain window(program.paths, osmir::dtmSQL());
+        window.show();
+        ClickPicture(window, "ImgJGGL");
+        auto* name = Child<osmir::ui::TButtonEdit>(window, "btn_B0101");
+        name->setText(QStringLiteral("总局机关"));
+        Prompter::StartScript({save ? PromptAnswer::Yes() : PromptAnswer::No()});
+        ClickPicture(window, "imgXXGL");
+        const QString question = Prompter::Asked().front().text;
+        Prompter::StopScript();
+        QCOMPARE(question, QStringLiteral("当前机构信息已修改，您是否保存？"));
+        QCOMPARE(StoredName("001.001"), stored);
+        QCOMPARE(VisibleClientPanels(window), QStringList{"pnlCenter"});
+
+        ClickPicture(window, "ImgJGGL");
+        QCOMPARE(name->text(), QString::fromStdString(stored));
+    }
+
     void areaPicturesSwitchPanelsAndButtons_data() {
         QTest::addColumn<QByteArray>("picture");
         QTest::addColumn<QStringList>("hints");
@@ -121,7 +228,7 @@ private slots:
         QTest::addColumn<QStringList>("buttons");
         QTest::newRow("organisations")
             << QByteArray("ImgJGGL") << QStringList{"xxgl1", "jggl2", "xtgl1"}
-            << QStringList{"pnlOrg"} << QStringList{"-Alt+A", "-Alt+D", "-Alt+I", "-Alt+E"};
+            << QStringList{"pnlOrg"} << QStringList{"Alt+A", "Alt+D", "Alt+I", "Alt+E"};
         QTest::newRow("system") << QByteArray("ImgXTGL") << QStringList{"xxgl1", "jggl1", "xtgl2"}
                                 << QStringList{"pnlOther"}
                                 << QStringList{"-上报数据", "-接收数据",   "-数据备份",

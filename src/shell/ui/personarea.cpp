@@ -13,6 +13,7 @@
 #include "model/orgtablemode.h"
 #include "model/setcodes.h"
 #include "model/ui/treeframe.h"
+#include "model/ui/treepictures.h"
 #include "shell/ui/personlistmodel.h"
 
 #include <QCheckBox>
@@ -21,7 +22,6 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPixmap>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QSplitter>
@@ -30,10 +30,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <exception>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,8 +49,10 @@ constexpr int kExtraHeaderHeight = 3;
 const QString kListingFailed = QStringLiteral("人员列表读取失败！");
 
 // The pictures of the organisation tree, by image index: unit and group, then each selected.
-constexpr std::array<const char*, 4> kTreeImageFiles = {
-    "tree_unit.png", "tree_group.png", "tree_unit_selected.png", "tree_group_selected.png"};
+std::vector<std::string> TreeImageFiles() {
+    return {kTreeUnitPicture, kTreeGroupPicture, kTreeUnitSelectedPicture,
+            kTreeGroupSelectedPicture};
+}
 constexpr int kUnitImage = 0;
 constexpr int kGroupImage = 1;
 constexpr int kSelectedOffset = 2;
@@ -70,19 +70,6 @@ std::optional<int> OrgTreeImage(const TNodeInfos& node, NodeImageState state) {
         return kGroupImage + offset;
     }
     return std::nullopt;
-}
-
-// A missing or unreadable picture gives no image.
-TCodeTreeModel::TImageProvider TreeImagesFrom(const std::filesystem::path& imageDir) {
-    return [imageDir](int imageIndex) {
-        if (imageIndex < 0 || imageIndex >= static_cast<int>(kTreeImageFiles.size())) {
-            return QIcon();
-        }
-        const std::filesystem::path file =
-            imageDir / kTreeImageFiles[static_cast<std::size_t>(imageIndex)];
-        const QPixmap picture(QString::fromStdString(file.string()));
-        return picture.isNull() ? QIcon() : QIcon(picture);
-    };
 }
 
 // The header of the report list, a little taller than computed.
@@ -125,7 +112,7 @@ TPersonArea::TPersonArea(TdtmSQL& dataModule, const AppPaths& paths, QWidget* pa
 
     frmtr1_->SetShowSearchCode(false);
     frmtr1_->SetImageChooser(OrgTreeImage);
-    frmtr1_->SetImageProvider(TreeImagesFrom(paths.ImgDir()));
+    frmtr1_->SetImageProvider(TreePicturesFrom(paths.ImgDir(), TreeImageFiles()));
     frmtr1_->BindTable(TOpenCodeStru::kOrgTableName, OrgTableModeText(OrgTableMode::MainTree));
     connect(frmtr1_, &TframeTree::selectedNodeChanged, this, &TPersonArea::TreeSelectionChanged);
     connect(cbOrgLink_, &QCheckBox::clicked, this, &TPersonArea::OrgLinkClicked);
