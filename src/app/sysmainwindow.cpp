@@ -373,6 +373,11 @@ void TfrmSysMain::ImgXTGLClick() {
 }
 
 bool TfrmSysMain::ClickShortcut(const QKeyEvent& key) const {
+    // The docked editor's own keys are those of the area's buttons, and it also knows when a
+    // received structure refuses adding and deleting.
+    if (areas_.Current() == WorkArea::Organisations) {
+        return orgEditor_->ClickShortcut(key);
+    }
     if (key.key() < Qt::Key_A || key.key() > Qt::Key_Z) {
         return false;
     }

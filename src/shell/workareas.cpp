@@ -20,15 +20,12 @@ struct TAreaShortcut {
     std::string_view button;
 };
 
-constexpr std::array<TAreaShortcut, 8> kShortcuts = {{
+// The organisation area's keys are the organisation editor's own (org/orgeditorkeys.h).
+constexpr std::array<TAreaShortcut, 4> kShortcuts = {{
     {WorkArea::Persons, 'A', "btn11"},
     {WorkArea::Persons, 'D', "btn13"},
     {WorkArea::Persons, 'E', "btn14"},
     {WorkArea::Persons, 'M', "btn12"},
-    {WorkArea::Organisations, 'A', "btnOrgAdd"},
-    {WorkArea::Organisations, 'D', "btnOrgDel"},
-    {WorkArea::Organisations, 'E', "btnExport"},
-    {WorkArea::Organisations, 'I', "btnImport"},
 }};
 
 } // namespace

@@ -50,8 +50,9 @@ private:
     std::array<TAreaPicture, 3> pictures_;
 };
 
-// The command button an Alt shortcut clicks in the area, by the button's component name; none
-// for another key, in the system area, or when any modifier but Alt is held with it.
+// The command button an Alt shortcut clicks in the person area, by the button's component name;
+// none for another key, in the other areas (the organisation area's keys are the organisation
+// editor's), or when any modifier but Alt is held with it.
 struct TShortcutKey {
     char letter;     // the key's letter, upper case
     bool alt;        // Alt held

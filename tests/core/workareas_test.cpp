@@ -75,15 +75,10 @@ INSTANTIATE_TEST_SUITE_P(
                     ShortcutCase{WorkArea::Persons, Alt('D'), "btn13"},
                     ShortcutCase{WorkArea::Persons, Alt('E'), "btn14"},
                     ShortcutCase{WorkArea::Persons, Alt('I'), std::nullopt},
-                    ShortcutCase{WorkArea::Organisations, Alt('A'), "btnOrgAdd"},
-                    ShortcutCase{WorkArea::Organisations, Alt('D'), "btnOrgDel"},
-                    ShortcutCase{WorkArea::Organisations, Alt('E'), "btnExport"},
-                    ShortcutCase{WorkArea::Organisations, Alt('I'), "btnImport"},
-                    ShortcutCase{WorkArea::Organisations, Alt('M'), std::nullopt},
+                    ShortcutCase{WorkArea::Organisations, Alt('A'), std::nullopt},
                     ShortcutCase{WorkArea::System, Alt('A'), std::nullopt},
                     ShortcutCase{WorkArea::System, Alt('E'), std::nullopt},
                     ShortcutCase{WorkArea::Persons, {'A', false, false}, std::nullopt},
-                    ShortcutCase{WorkArea::Persons, {'A', true, true}, std::nullopt},
-                    ShortcutCase{WorkArea::Organisations, {'E', true, true}, std::nullopt}));
+                    ShortcutCase{WorkArea::Persons, {'A', true, true}, std::nullopt}));
 
 } // namespace

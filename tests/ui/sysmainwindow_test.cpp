@@ -190,6 +190,23 @@ private slots:
         QCOMPARE(Child<osmir::ui::TButtonEdit>(window, "btn_B0101")->text(), QString());
     }
 
+    // A received organisation structure refuses adding and deleting by key, while the command
+    // row's button still adds.
+    void altAIsRefusedOnAReceivedStructureButTheButtonAdds() {
+        RunningProgram program;
+        AddOrgs();
+        osmir::dtmSQL().Database().Execute("update user_log set LINKPERSON = '1'");
+        TfrmSysMain window(program.paths, osmir::dtmSQL());
+        window.show();
+        ClickPicture(window, "ImgJGGL");
+        auto* editor = Child<TfrmOrgMain>(window, "frmOrgMain");
+        QTest::keyClick(Child(window, "rzbtnSearch"), Qt::Key_A, Qt::AltModifier);
+        QVERIFY(!editor->IsNew());
+        QTest::mouseClick(Child(window, "btnBp0"), Qt::LeftButton);
+        QVERIFY(editor->IsNew());
+        QCOMPARE(editor->EditNodeCode().value_or(""), std::string("001.001"));
+    }
+
     // Leaving the organisation area offers to save the record on screen; entering it again
     // shows the organisations as stored.
     void leavingTheOrganisationAreaOffersToSave_data() {

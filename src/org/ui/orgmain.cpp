@@ -768,6 +768,10 @@ bool TfrmOrgMain::ClickShortcut(const QKeyEvent& key) {
         click("btnImport");
         break;
     case org::OrgEditorCommand::Close:
+        // Docked, the editor is part of the main window, which Alt+Q does not close.
+        if (!isWindow()) {
+            return false;
+        }
         close();
         break;
     }

@@ -71,6 +71,11 @@ public:
     void rzbtnSearchClick();
     void rzrdgrp1Click();
 
+    // The editor's Alt keys: add and delete refused on a received structure (the header's
+    // a:linkpsn "1"), export, import, and, standing alone, close. True when the key was one of
+    // them; the main window hands its organisation area's keys to it.
+    bool ClickShortcut(const QKeyEvent& key);
+
     bool IsNew() const { return isNew_; }
     // The code of the organisation the record belongs to (editing) or is added under (adding);
     // none for the first organisation.
@@ -109,7 +114,6 @@ private:
     // Selects the node in the tree without loading it.
     void LocateQuietly(std::string_view code);
     void FocusRefusedControl(const std::string& name);
-    bool ClickShortcut(const QKeyEvent& key);
 
     TdtmSQL& data_;
 
