@@ -42,7 +42,7 @@ Result Ask(Kind kind) {
     case Kind::OpenFile:
         return Prompter::OpenFile(nullptr, kCaption, kFilter);
     case Kind::SaveFile:
-        return Prompter::SaveFile(nullptr, kCaption, kFilter, QStringLiteral("1.zb"));
+        return Prompter::SaveFile(nullptr, kCaption, kFilter, QStringLiteral(".zb"));
     case Kind::Folder:
         return Prompter::Folder(nullptr, kCaption);
     default: // not std::logic_error, which the failure cases expect
@@ -71,6 +71,8 @@ std::vector<ScriptedCase> ScriptedCases() {
         {"open, chosen", Kind::OpenFile, PromptAnswer::Path(path), path},
         {"open, cancelled", Kind::OpenFile, PromptAnswer::DialogCancelled(), QString()},
         {"save, chosen", Kind::SaveFile, PromptAnswer::Path(path), path},
+        {"save, without extension", Kind::SaveFile,
+         PromptAnswer::Path(QStringLiteral("/数据/上报")), path},
         {"save, cancelled", Kind::SaveFile, PromptAnswer::DialogCancelled(), QString()},
         {"folder, chosen", Kind::Folder, PromptAnswer::Path(QStringLiteral("/数据")),
          QStringLiteral("/数据")},

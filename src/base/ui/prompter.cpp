@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 #include <stdexcept>
@@ -271,11 +272,23 @@ QString Prompter::OpenFile(QWidget* parent, const QString& caption, const QStrin
 }
 
 QString Prompter::SaveFile(QWidget* parent, const QString& caption, const QString& filter,
-                           const QString& suggestedName) {
+                           const QString& defaultExtension) {
     if (Record(PromptRecord::Kind::SaveFile, caption, filter)) {
-        return NextDialogAnswer(caption);
+        // As the dialog does: a name without an extension gets the default one.
+        QString answer = NextDialogAnswer(caption);
+        if (!answer.isEmpty() && QFileInfo(answer).suffix().isEmpty()) {
+            answer += defaultExtension;
+        }
+        return answer;
     }
-    return QFileDialog::getSaveFileName(parent, caption, suggestedName, filter);
+    QFileDialog dialog(parent, caption, QString(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(defaultExtension.startsWith(QLatin1Char('.')) ? defaultExtension.mid(1)
+                                                                          : defaultExtension);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog.selectedFiles().constFirst();
 }
 
 QString Prompter::Folder(QWidget* parent, const QString& caption) {

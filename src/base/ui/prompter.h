@@ -90,8 +90,10 @@ public:
                                              const QString& caption = kNoticeCaption);
     // File and folder choices; an empty result means cancelled.
     static QString OpenFile(QWidget* parent, const QString& caption, const QString& filter);
+    // A name typed without an extension gets `defaultExtension` (with its dot) before the dialog
+    // asks whether to overwrite an existing file of that name.
     static QString SaveFile(QWidget* parent, const QString& caption, const QString& filter,
-                            const QString& suggestedName = {});
+                            const QString& defaultExtension = {});
     static QString Folder(QWidget* parent, const QString& caption);
 
     // Scripted mode for tests: every prompt is recorded, and every question or file dialog takes

@@ -684,12 +684,10 @@ void TfrmOrgMain::rzbtnSearchClick() {
 }
 
 void TfrmOrgMain::btnExportClick() {
-    QString file = Prompter::SaveFile(this, QStringLiteral("保存单位结构包"), kPackageFilter);
+    const QString file = Prompter::SaveFile(this, QStringLiteral("保存单位结构包"), kPackageFilter,
+                                            kPackageExtension);
     if (file.isEmpty()) {
         return;
-    }
-    if (!file.endsWith(kPackageExtension, Qt::CaseInsensitive)) {
-        file += kPackageExtension;
     }
     try {
         const TExchangeResult result = org::ExportOrganisations(
