@@ -7,6 +7,7 @@
 #include "base/ui/clientpanel.h"
 #include "base/ui/programpicture.h"
 #include "datamodule/dtmsql.h"
+#include "exchange/ui/exchangecommands.h"
 #include "model/commonstru.h"
 #include "model/currentpsnstru.h"
 #include "model/psnstru.h"
@@ -247,11 +248,15 @@ void TfrmSysMain::CreateButtonTemplates() {
                           [this, name] { ClickEditorButton(name); });
     }
 
-    AddTemplateButton(WorkArea::System, "RzBmpButton1", QStringLiteral("上报数据"), {});
+    AddTemplateButton(WorkArea::System, "RzBmpButton1", QStringLiteral("上报数据"),
+                      [this] { btnDataExportClick(); });
     AddTemplateButton(WorkArea::System, "RzBmpButton2", QStringLiteral("接收数据"), {});
-    AddTemplateButton(WorkArea::System, "RzBmpButton3", QStringLiteral("数据备份"), {});
-    AddTemplateButton(WorkArea::System, "RzBmpButton4", QStringLiteral("数据恢复"), {});
-    AddTemplateButton(WorkArea::System, "RzBmpButton5", QStringLiteral("数据初始化"), {});
+    AddTemplateButton(WorkArea::System, "RzBmpButton3", QStringLiteral("数据备份"),
+                      [this] { btnDataBackupClick(); });
+    AddTemplateButton(WorkArea::System, "RzBmpButton4", QStringLiteral("数据恢复"),
+                      [this] { btnDataRestoreClick(); });
+    AddTemplateButton(WorkArea::System, "RzBmpButton5", QStringLiteral("数据初始化"),
+                      [this] { btnDataInitClick(); });
     AddTemplateButton(WorkArea::System, "RzBmpButton6", QStringLiteral("修改密码"),
                       [this] { btnPassModiyClick(); });
 }
@@ -408,6 +413,28 @@ bool TfrmSysMain::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+// A package written from every set replaced the rows of the working organisation set that the
+// editor shows.
+void TfrmSysMain::btnDataExportClick() {
+    if (ui::RunReportExport(this, data_).Succeeded()) {
+        orgEditor_->ReloadSelectedOrganisation();
+    }
+}
+
+void TfrmSysMain::btnDataBackupClick() {
+    if (ui::RunBackup(this, data_).Succeeded()) {
+        orgEditor_->ReloadSelectedOrganisation();
+    }
+}
+
+void TfrmSysMain::btnDataRestoreClick() {
+    ui::RunRestore(this, data_);
+}
+
+void TfrmSysMain::btnDataInitClick() {
+    ui::RunInitialisation(this, data_);
 }
 
 void TfrmSysMain::btnPassModiyClick() {

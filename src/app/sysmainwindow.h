@@ -73,6 +73,11 @@ private:
     void ClickEditorButton(const char* name) const;
     bool ClickShortcut(const QKeyEvent& key) const;
 
+    // The system area's commands.
+    void btnDataExportClick();
+    void btnDataBackupClick();
+    void btnDataRestoreClick();
+    void btnDataInitClick();
     void btnPassModiyClick();
 
     const AppPaths& paths_;

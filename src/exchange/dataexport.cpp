@@ -24,13 +24,20 @@ constexpr double kSaveShare = 0.85;
 
 } // namespace
 
-TExchangeResult TDataExport::ExportReport(TdtmSQL& dataModule, const std::filesystem::path& file,
-                                          const TExchangeCallbacks& callbacks) {
+std::optional<TExchangeResult> TDataExport::ReportRefusal() {
     const TOpenCodeTable* orgs =
         CodeTables().GetOrgTable(OrgTableMode::Organisations, TableReload::Keep);
     if (orgs == nullptr || orgs->RootNode() == nullptr) {
         return TExchangeResult::Failure("当前数据库中尚未建立机构,无法上报！",
                                         "the organisation table has no root organisation");
+    }
+    return std::nullopt;
+}
+
+TExchangeResult TDataExport::ExportReport(TdtmSQL& dataModule, const std::filesystem::path& file,
+                                          const TExchangeCallbacks& callbacks) {
+    if (auto refusal = ReportRefusal()) {
+        return *std::move(refusal);
     }
     try {
         const ImportModeScope importMode;

@@ -7,6 +7,7 @@
 #include "exchange/exchangeresult.h"
 
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 namespace osmir {
@@ -18,6 +19,9 @@ class TDataExport {
 public:
     TDataExport() = delete;
 
+    // The refusal of a report export while the database has no root organisation, for a
+    // window to give before it asks for the file; none when the export can go ahead.
+    static std::optional<TExchangeResult> ReportRefusal();
     // Refused while the database has no root organisation. Works in the import document.
     static TExchangeResult ExportReport(TdtmSQL& dataModule, const std::filesystem::path& file,
                                         const TExchangeCallbacks& callbacks);

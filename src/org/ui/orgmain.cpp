@@ -518,6 +518,12 @@ void TfrmOrgMain::ReloadTree(bool rebuild) {
     isNew_ = true;
 }
 
+void TfrmOrgMain::ReloadSelectedOrganisation() {
+    if (const TNodeInfos* node = frmtr1_->GetSelectedNode()) {
+        Guarded([this, code = std::string(node->GetCode())] { LoadOrganisation(code); });
+    }
+}
+
 void TfrmOrgMain::LoadOrganisation(const std::string& code) {
     data_.LoadOrgSet(code);
     Orgs().WriteToControls();

@@ -50,6 +50,9 @@ public:
     // Loads the stored organisation into the set and the edits, with its type's layout and
     // its actual counts.
     void LoadOrganisation(const std::string& code);
+    // Loads the organisation selected in the tree again, when one is: after an operation that
+    // replaced the rows of the organisation set the editor shows.
+    void ReloadSelectedOrganisation();
     // Selects the organisation in the tree, when the tree has nodes, and loads it as a click
     // on it would.
     void SelectOrganisation(std::string_view code);

@@ -1,0 +1,160 @@
+// The system area's data exchanges as the user runs them from the command row: the file
+// dialogs and questions answered through the prompt script, the database checked afterwards.
+#include "app/sysmainwindow.h"
+
+#include "base/ui/prompter.h"
+#include "datamodule/dtmsql.h"
+#include "model/currentpsnstru.h"
+#include "support/runningprogram.h"
+#include "support/scratchdatabase.h"
+#include "syntheticdata.h"
+
+#include <QTest>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+using osmir::app::TfrmSysMain;
+using osmir::ui::PromptAnswer;
+using osmir::ui::Prompter;
+using osmir::ui::PromptRecord;
+
+// The program on a database of a few synthetic persons, its main window in the system area.
+struct SystemArea {
+    osmir::test::RunningProgram program;
+    osmir::test::TempDir files;
+    std::unique_ptr<TfrmSysMain> window;
+
+    SystemArea() {
+        osmir::synthetic::SyntheticOptions options;
+        options.persons = 25;
+        options.units = 4;
+        options.person.photoShare = 0.2;
+        const osmir::synthetic::SyntheticData data(options, program.paths.CodeTableFile());
+        osmir::synthetic::WriteSyntheticDatabase(data, osmir::dtmSQL(), osmir::CurrentPsnStru());
+        window = std::make_unique<TfrmSysMain>(program.paths, osmir::dtmSQL());
+        window->show();
+        QTest::mouseClick(window->findChild<QWidget*>(QStringLiteral("ImgXTGL")), Qt::LeftButton);
+    }
+
+    // btnBp0 report export, 1 receive, 2 backup, 3 restore, 4 initialisation.
+    void Click(int position) const {
+        auto* button = window->findChild<QWidget*>(QStringLiteral("btnBp%1").arg(position));
+        QVERIFY(button != nullptr && button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    static std::string Dump() { return osmir::test::DumpDatabase(osmir::dtmSQL().Database()); }
+    static std::int64_t Persons() {
+        return osmir::test::CountRows(osmir::dtmSQL().Database(), "A01");
+    }
+};
+
+// The last message box's text.
+QString LastNotice() {
+    return Prompter::Asked().empty() ? QString() : Prompter::Asked().back().text;
+}
+
+} // namespace
+
+class SystemAreaTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { Prompter::StopScript(); }
+
+    void backupThenRestoreGivesTheSameContent() {
+        SystemArea area;
+        const std::string before = SystemArea::Dump();
+        // Typed without its extension: the dialog gives it ".vqdb".
+        const QString backup = QString::fromStdString((area.files / "备份").string());
+        Prompter::StartScript({PromptAnswer::Path(backup)});
+        area.Click(2);
+        QCOMPARE(LastNotice(), QStringLiteral("备份文件生成成功！"));
+        QVERIFY(std::filesystem::exists(area.files / "备份.vqdb"));
+
+        osmir::dtmSQL().Database().Execute("delete from A01");
+        Prompter::StartScript({PromptAnswer::Path(backup + ".vqdb"), PromptAnswer::Yes()});
+        area.Click(3);
+        QCOMPARE(LastNotice(), QStringLiteral("信息恢复成功！"));
+        QCOMPARE(Prompter::UnusedAnswers(), std::size_t{0});
+        QCOMPARE(SystemArea::Dump(), before);
+    }
+
+    void restoreAnsweredNoChangesNothing() {
+        SystemArea area;
+        const QString backup = QString::fromStdString((area.files / "b.vqdb").string());
+        Prompter::StartScript({PromptAnswer::Path(backup)});
+        area.Click(2);
+        osmir::dtmSQL().Database().Execute("delete from A01 where rowid = 1");
+        const std::string changed = SystemArea::Dump();
+        Prompter::StartScript({PromptAnswer::Path(backup), PromptAnswer::No()});
+        area.Click(3);
+        QCOMPARE(Prompter::Asked().back().kind, PromptRecord::Kind::Question);
+        QCOMPARE(SystemArea::Dump(), changed);
+    }
+
+    void initialisationAsksTwiceAndDeletesOnlyAfterTwoYes_data() {
+        QTest::addColumn<bool>("advice");
+        QTest::addColumn<bool>("confirm");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("No to the advice") << false << true << false;
+        QTest::newRow("No to the confirmation") << true << false << false;
+        QTest::newRow("Yes to both") << true << true << true;
+    }
+
+    void initialisationAsksTwiceAndDeletesOnlyAfterTwoYes() {
+        QFETCH(bool, advice);
+        QFETCH(bool, confirm);
+        QFETCH(bool, deleted);
+        SystemArea area;
+        const std::int64_t persons = SystemArea::Persons();
+        QVERIFY(persons > 0);
+        Prompter::StartScript({advice ? PromptAnswer::Yes() : PromptAnswer::No(),
+                               confirm ? PromptAnswer::Yes() : PromptAnswer::No()});
+        area.Click(4);
+        QCOMPARE(SystemArea::Persons(), deleted ? 0 : persons);
+        const auto& asked = Prompter::Asked();
+        QCOMPARE(asked.front().caption, QStringLiteral("提示"));
+        if (advice) {
+            QCOMPARE(asked.at(1).caption, QStringLiteral("警告"));
+        }
+        QCOMPARE(LastNotice() == QStringLiteral("系统初始化成功！"), deleted);
+        // The password still works afterwards.
+        QVERIFY(osmir::dtmSQL().CheckPassword(""));
+    }
+
+    void reportExportWritesAPackageAndIsRefusedWithoutOrganisations() {
+        SystemArea area;
+        const QString report = QString::fromStdString((area.files / "上报.vqup").string());
+        Prompter::StartScript({PromptAnswer::Path(report)});
+        area.Click(0);
+        QCOMPARE(LastNotice(), QStringLiteral("上报文件生成成功！"));
+        QVERIFY(std::filesystem::file_size(area.files / "上报.vqup") > 0);
+
+        Prompter::StartScript({PromptAnswer::Yes(), PromptAnswer::Yes()});
+        area.Click(4);
+        // No file dialog: the refusal comes first.
+        Prompter::StartScript();
+        area.Click(0);
+        QCOMPARE(Prompter::Asked().size(), std::size_t{1});
+        QCOMPARE(LastNotice(), QStringLiteral("当前数据库中尚未建立机构,无法上报！"));
+    }
+
+    void aFailedBackupShowsItsCause() {
+        SystemArea area;
+        const QString unwritable =
+            QString::fromStdString((area.files / "missing-folder" / "b.vqdb").string());
+        Prompter::StartScript({PromptAnswer::Path(unwritable)});
+        area.Click(2);
+        const PromptRecord& shown = Prompter::Asked().back();
+        QCOMPARE(shown.kind, PromptRecord::Kind::Error);
+        QCOMPARE(shown.text, QStringLiteral("备份文件生成失败！"));
+        QVERIFY(!shown.details.isEmpty());
+    }
+};
+
+QTEST_MAIN(SystemAreaTest)
+#include "systemarea_test.moc"
