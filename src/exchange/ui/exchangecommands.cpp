@@ -4,8 +4,7 @@
 #include "exchange/dataexport.h"
 #include "exchange/datainit.h"
 #include "exchange/datarestore.h"
-#include "exchange/exchangecallbacks.h"
-#include "exchange/ui/exchangeresultbox.h"
+#include "exchange/ui/exchangeprompts.h"
 #include "model/packagetypes.h"
 
 #include <QString>
@@ -22,15 +21,6 @@ const QString kBackupFilter = QStringLiteral("信息备份包(*.vqdb)");
 
 QString ToQt(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// The questions of the core as Yes/No boxes, No by default.
-TExchangeCallbacks AskingCallbacks(QWidget* parent) {
-    TExchangeCallbacks callbacks;
-    callbacks.Ask = [parent](const TQuestion& question) {
-        return Prompter::Question(parent, ToQt(question.Text), false, ToQt(question.Caption));
-    };
-    return callbacks;
 }
 
 std::filesystem::path ToPath(const QString& file) {

@@ -7,6 +7,7 @@
 #include "base/ui/prompter.h"
 #include "datamodule/dtmsql.h"
 #include "exchange/orgpackage.h"
+#include "exchange/ui/exchangeprompts.h"
 #include "model/commonstru.h"
 #include "model/currentpsnstru.h"
 #include "model/nodeinfos.h"
@@ -696,14 +697,9 @@ void TfrmOrgMain::btnExportClick() {
         return;
     }
     try {
-        const TExchangeResult result = org::ExportOrganisations(
-            data_, std::filesystem::path(file.toStdString()), editNodeCode_);
-        if (result.Succeeded()) {
-            Prompter::Information(this, ToQt(result.Message));
-        } else {
-            Prompter::Error(this, ToQt(result.Message), Prompter::kNoticeCaption,
-                            ToQt(result.Cause));
-        }
+        ShowExchangeResult(this, org::ExportOrganisations(data_,
+                                                          std::filesystem::path(file.toStdString()),
+                                                          editNodeCode_));
     } catch (const std::exception& error) {
         Prompter::Error(this, QStringLiteral("机构信息生成失败！"), Prompter::kNoticeCaption,
                         ToQt(DescribeError(error)));
@@ -719,17 +715,9 @@ void TfrmOrgMain::btnImportClick() {
     if (file.isEmpty()) {
         return;
     }
-    TExchangeCallbacks callbacks;
-    callbacks.Ask = [this](const TQuestion& question) {
-        return Prompter::Question(this, ToQt(question.Text), false, ToQt(question.Caption));
-    };
-    const TExchangeResult result =
-        org::ImportOrganisations(data_, std::filesystem::path(file.toStdString()), callbacks);
-    if (result.Status == TExchangeStatus::Failed) {
-        Prompter::Error(this, ToQt(result.Message), Prompter::kNoticeCaption, ToQt(result.Cause));
-    } else if (!result.Message.empty()) {
-        Prompter::Information(this, ToQt(result.Message));
-    }
+    const TExchangeResult result = org::ImportOrganisations(
+        data_, std::filesystem::path(file.toStdString()), AskingCallbacks(this));
+    ShowExchangeResult(this, result);
     if (!result.Succeeded()) {
         // The import emptied the editor's set: the organisation on screen comes back.
         if (editNodeCode_ && NodeOf(*editNodeCode_) != nullptr) {

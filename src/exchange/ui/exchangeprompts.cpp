@@ -1,10 +1,19 @@
-#include "exchange/ui/exchangeresultbox.h"
+#include "exchange/ui/exchangeprompts.h"
 
 #include "base/ui/prompter.h"
 
 #include <QString>
 
 namespace osmir::ui {
+
+TExchangeCallbacks AskingCallbacks(QWidget* parent) {
+    TExchangeCallbacks callbacks;
+    callbacks.Ask = [parent](const TQuestion& question) {
+        return Prompter::Question(parent, QString::fromStdString(question.Text), false,
+                                  QString::fromStdString(question.Caption));
+    };
+    return callbacks;
+}
 
 void ShowExchangeResult(QWidget* parent, const TExchangeResult& result) {
     if (result.Message.empty()) {
