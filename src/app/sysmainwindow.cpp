@@ -5,6 +5,7 @@
 #include "base/apppaths.h"
 #include "base/fileversion.h"
 #include "base/ui/clientpanel.h"
+#include "base/ui/coretext.h"
 #include "base/ui/programpicture.h"
 #include "datamodule/dtmsql.h"
 #include "exchange/ui/exchangecommands.h"
@@ -47,10 +48,6 @@ constexpr QSize kCommandButtonSize(104, 40);
 
 std::size_t IndexOf(WorkArea area) {
     return static_cast<std::size_t>(area);
-}
-
-QString ToQt(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 QLabel* NewPictureLabel(const AppPaths& paths, const char* name, const char* file,
@@ -303,7 +300,7 @@ bool TfrmSysMain::SwitchArea(WorkArea area) {
     for (const WorkArea each : shell::kWorkAreas) {
         const shell::TAreaPicture& state = areas_.Picture(each);
         TAreaPicture* picture = pictures_[IndexOf(each)];
-        picture->SetHint(ToQt(state.hint));
+        picture->SetHint(ui::ToQt(state.hint));
         picture->setPixmap(ui::ProgramPicture(paths_, state.FileName()));
     }
     return true;
@@ -395,7 +392,7 @@ bool TfrmSysMain::ClickShortcut(const QKeyEvent& key) const {
         return false;
     }
     for (QToolButton* button : templateButtons_[IndexOf(areas_.Current())]) {
-        if (button->objectName() == ToQt(*name)) {
+        if (button->objectName() == ui::ToQt(*name)) {
             button->click();
             return true;
         }

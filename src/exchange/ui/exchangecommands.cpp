@@ -1,5 +1,6 @@
 #include "exchange/ui/exchangecommands.h"
 
+#include "base/ui/coretext.h"
 #include "base/ui/prompter.h"
 #include "exchange/dataexport.h"
 #include "exchange/datainit.h"
@@ -18,10 +19,6 @@ namespace {
 
 const QString kReportFilter = QStringLiteral("信息上报包(*.vqup)");
 const QString kBackupFilter = QStringLiteral("信息备份包(*.vqdb)");
-
-QString ToQt(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 std::filesystem::path ToPath(const QString& file) {
     return {file.toStdString()};

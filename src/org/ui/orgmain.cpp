@@ -4,6 +4,7 @@
 #include "base/apppaths.h"
 #include "base/errorchain.h"
 #include "base/ui/clientpanel.h"
+#include "base/ui/coretext.h"
 #include "base/ui/prompter.h"
 #include "datamodule/dtmsql.h"
 #include "exchange/orgpackage.h"
@@ -66,14 +67,6 @@ const QString kPackageFilter = QStringLiteral("单位结构包(*.vqun)");
 const QString kPackageExtension = QStringLiteral(".vqun");
 // A failure of the database or the documents that no message of its own reports.
 const QString kOperationFailed = QStringLiteral("机构信息操作失败！");
-
-QString ToQt(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string ToStd(const QString& text) {
-    return text.toStdString();
-}
 
 // The editor's image list: a unit 0 (2 selected), a group 3 (5 selected).
 std::vector<std::string> UnitTreeImageFiles() {
@@ -172,7 +165,7 @@ TfrmOrgMain::TfrmOrgMain(TdtmSQL& dataModule, const AppPaths& paths, QWidget* pa
     connect(rzbtnSearch_, &QPushButton::clicked, this,
             [this] { Guarded(&TfrmOrgMain::rzbtnSearchClick); });
     connect(edtPsnName_, &QLineEdit::returnPressed, this, [this] {
-        if (org::SearchOnEnter(ToStd(edtPsnName_->text()))) {
+        if (org::SearchOnEnter(ToCore(edtPsnName_->text()))) {
             rzbtnSearch_->click();
         }
     });
@@ -428,7 +421,7 @@ void TfrmOrgMain::ApplyTypeLayout(OrgType type) {
 org::TOrgEditTexts TfrmOrgMain::EditTexts() const {
     org::TOrgEditTexts texts;
     for (const std::string_view field : org::kTypedFields) {
-        texts.SetText(field, ToStd(Edit(field)->text()));
+        texts.SetText(field, ToCore(Edit(field)->text()));
     }
     return texts;
 }
@@ -687,7 +680,7 @@ void TfrmOrgMain::btnOrgDelClick() {
 }
 
 void TfrmOrgMain::rzbtnSearchClick() {
-    frmtr1_->FindByCaption(ToStd(edtPsnName_->text()));
+    frmtr1_->FindByCaption(ToCore(edtPsnName_->text()));
 }
 
 void TfrmOrgMain::btnExportClick() {
