@@ -1,8 +1,10 @@
-// The background of the main window's client panels.
+// The background and the split layout of the main window's client panels.
 #pragma once
 
 #include <QColor>
+#include <QHBoxLayout>
 #include <QPalette>
+#include <QSplitter>
 #include <QWidget>
 
 namespace osmir::ui {
@@ -22,6 +24,20 @@ inline void PaintAsClientPanel(QWidget& panel) {
     palette.setColor(QPalette::Window, ClientPanelColour());
     panel.setPalette(palette);
     panel.setAutoFillBackground(true);
+}
+
+// Fills the panel with a fixed-width left part and a right part that takes the rest, split by
+// a splitter the user can move.
+inline void SplitPanel(QWidget& panel, QWidget* left, QWidget* right, int leftWidth) {
+    auto* splitter = new QSplitter(Qt::Horizontal, &panel);
+    splitter->addWidget(left);
+    splitter->addWidget(right);
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({leftWidth, QWIDGETSIZE_MAX});
+    auto* layout = new QHBoxLayout(&panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(splitter);
 }
 
 } // namespace osmir::ui

@@ -145,15 +145,7 @@ TfrmOrgMain::TfrmOrgMain(TdtmSQL& dataModule, const AppPaths& paths, QWidget* pa
     setWindowTitle(QStringLiteral("机构信息维护"));
     PaintAsClientPanel(*this);
 
-    auto* splitter = new QSplitter(Qt::Horizontal, this);
-    splitter->addWidget(CreateLeftPanel());
-    splitter->addWidget(CreateContent());
-    splitter->setStretchFactor(0, 0);
-    splitter->setStretchFactor(1, 1);
-    splitter->setSizes({kLeftPanelWidth, QWIDGETSIZE_MAX});
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(splitter);
+    SplitPanel(*this, CreateLeftPanel(), CreateContent(), kLeftPanelWidth);
     CreateHiddenButtons();
 
     frmtr1_->SetShowSearchCode(false);

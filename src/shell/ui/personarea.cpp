@@ -100,15 +100,7 @@ TPersonArea::TPersonArea(TdtmSQL& dataModule, const AppPaths& paths, QWidget* pa
     setObjectName(QStringLiteral("pnlCenter"));
     PaintAsClientPanel(*this);
 
-    auto* splitter = new QSplitter(Qt::Horizontal, this);
-    splitter->addWidget(CreateLeftPanel());
-    splitter->addWidget(CreatePersonList());
-    splitter->setStretchFactor(0, 0);
-    splitter->setStretchFactor(1, 1);
-    splitter->setSizes({kLeftPanelWidth, QWIDGETSIZE_MAX});
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(splitter);
+    SplitPanel(*this, CreateLeftPanel(), CreatePersonList(), kLeftPanelWidth);
 
     frmtr1_->SetShowSearchCode(false);
     frmtr1_->SetImageChooser(OrgTreeImage);
