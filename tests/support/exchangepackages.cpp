@@ -3,6 +3,7 @@
 
 #include "base/apppaths.h"
 #include "base/stringhelper.h"
+#include "datamodule/orgcodetable.h"
 #include "model/commonstru.h"
 #include "model/psnstru.h"
 #include "support/scratchdatabase.h"
@@ -68,6 +69,27 @@ void WritePackageFile(const std::filesystem::path& file, const std::string& type
     }
     package.OrgSet()->StoreRows("");
     package.SaveToFile(file, type, PackageForm::Compressed);
+}
+
+ReceivingDatabase::ReceivingDatabase(const OrgRows& orgs)
+    : codeTables_(AppPaths(BuiltProgramDir()).CodeTableFile()) {
+    InstallOrgCodeTable(*codeTables_, db_.Module());
+    InsertOrgs(Database(), orgs);
+    codeTables_->GetOrgTable(OrgTableMode::Organisations, TableReload::Rebuild);
+}
+
+// The organisation tables' builder reads the data module, which goes first.
+ReceivingDatabase::~ReceivingDatabase() {
+    codeTables_->SetOrgTableBuilder(nullptr);
+}
+
+std::filesystem::path ReceivingDatabase::WritePackage(const std::string& name,
+                                                      const std::string& type,
+                                                      const OrgRows& orgs,
+                                                      const PersonRows& persons) {
+    std::filesystem::path file = dir_ / name;
+    WritePackageFile(file, type, orgs, persons);
+    return file;
 }
 
 } // namespace osmir::test
