@@ -43,8 +43,9 @@ TEST(ExchangeProgress, NoPersonsReportsZeroOfZeroAndAnEmptyCallbackIsQuiet) {
 TEST(ExchangeProgress, AdvancesBeforeTheTotalGoToThePendingCallbackOnly) {
     Reports reports;
     int pending = 0;
-    TExchangeProgress progress([&reports](int done, int total) { reports.emplace_back(done, total); },
-                               [&pending] { ++pending; });
+    TExchangeProgress progress(
+        [&reports](int done, int total) { reports.emplace_back(done, total); },
+        [&pending] { ++pending; });
     progress.BeginStage(0.5);
     const TFileProgress file = progress.FileProgress();
     file(1, 4);

@@ -39,8 +39,9 @@ void InsertOrgs(TSQLiteDatabase& database, const OrgRows& orgs) {
 void InsertPerson(TSQLiteDatabase& database, const PersonRow& person) {
     InsertRow(database, "A01",
               {{"A0000", person.key}, {"A0101", person.name}, {"A0184", person.idCard}});
-    InsertRow(database, "A02",
-              {{"A0200", TStringHelper::NewId()}, {"A0000", person.key}, {"A0201", person.orgCode}});
+    InsertRow(
+        database, "A02",
+        {{"A0200", TStringHelper::NewId()}, {"A0000", person.key}, {"A0201", person.orgCode}});
     if (!person.photo.empty()) {
         database.SetTextParam(":A0000", person.key);
         database.SetRawParam(":A5701", person.photo);
@@ -58,8 +59,9 @@ void WritePackageFile(const std::filesystem::path& file, const std::string& type
     for (const PersonRow& person : persons) {
         AddRow(*package.FindSet("A01"),
                {{"A0000", person.key}, {"A0101", person.name}, {"A0184", person.idCard}});
-        AddRow(*package.FindSet("A02"),
-               {{"A0200", TStringHelper::NewId()}, {"A0000", person.key}, {"A0201", person.orgCode}});
+        AddRow(
+            *package.FindSet("A02"),
+            {{"A0200", TStringHelper::NewId()}, {"A0000", person.key}, {"A0201", person.orgCode}});
         if (!person.photo.empty()) {
             AddRow(*package.FindSet("A57"), {{"A0000", person.key}, {"A5701", person.photo}});
         }
@@ -84,8 +86,7 @@ ReceivingDatabase::~ReceivingDatabase() {
 }
 
 std::filesystem::path ReceivingDatabase::WritePackage(const std::string& name,
-                                                      const std::string& type,
-                                                      const OrgRows& orgs,
+                                                      const std::string& type, const OrgRows& orgs,
                                                       const PersonRows& persons) {
     std::filesystem::path file = dir_ / name;
     WritePackageFile(file, type, orgs, persons);

@@ -43,8 +43,8 @@ PersonRows ManyPersons() {
     PersonRows persons;
     for (int i = 0; i < kPersons; ++i) {
         const std::string number = std::to_string(100000 + i);
-        persons.push_back({osmir::TStringHelper::NewId(), "人员" + number,
-                           "110101198001" + number, "001.001"});
+        persons.push_back(
+            {osmir::TStringHelper::NewId(), "人员" + number, "110101198001" + number, "001.001"});
     }
     return persons;
 }
@@ -119,8 +119,8 @@ private slots:
                 seen.push_back({bar.Text(), bar.Progress(), bar.Maximum(), ShownModal(bar)});
                 callerBlocked = callerBlocked && !caller.TakesClick();
             };
-            result = TDataReceive::ReceivePackage(db_->Module(), package, true,
-                                                  window.Attach(given));
+            result =
+                TDataReceive::ReceivePackage(db_->Module(), package, true, window.Attach(given));
         }
         QVERIFY(result.Succeeded());
         QCOMPARE(db_->Count("A01"), kPersons);
@@ -186,10 +186,14 @@ private slots:
         Clock::time_point now{};
         TFmProgressBar bar;
         TProgressDisplayOf<TFmProgressBar> display(bar);
-        TExchangeProgressWindow window(display, TExchangeOperation::Restore, [&now] { return now; });
+        TExchangeProgressWindow window(display, TExchangeOperation::Restore,
+                                       [&now] { return now; });
         const TExchangeCallbacks callbacks = window.Attach({});
         int ran = 0;
-        const auto queue = [&] { QMetaObject::invokeMethod(&bar, [&ran] { ++ran; }, Qt::QueuedConnection); };
+        const auto queue = [&] {
+            QMetaObject::invokeMethod(
+                &bar, [&ran] { ++ran; }, Qt::QueuedConnection);
+        };
         constexpr auto kInterval = TExchangeProgressWindow::kRepaintInterval;
 
         queue();

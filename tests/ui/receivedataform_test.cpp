@@ -175,8 +175,8 @@ private slots:
         Choose(db_->Dir() / "gone.vqup");
         const std::string before = db_->Dump();
         Continue().click();
-        QCOMPARE(Prompts(),
-                 (QStringList{kOpenFilePrompt, QStringLiteral("提示: 文件路径不正确，请重新选择!")}));
+        QCOMPARE(Prompts(), (QStringList{kOpenFilePrompt,
+                                         QStringLiteral("提示: 文件路径不正确，请重新选择!")}));
         QVERIFY(form_->isVisible());
         QVERIFY(!form_->Received());
         QCOMPARE(db_->Dump(), before);
@@ -230,9 +230,9 @@ private slots:
         QCOMPARE(packageTree, (QStringList{QStringLiteral("R1:省局"), QStringLiteral("  办公室"),
                                            QStringLiteral("  新处【新增机构】")}));
         QVERIFY(form_->Received());
-        QCOMPARE(Column("select B0111 || ' ' || B0101 from B01 order by B0111"),
-                 (std::vector<std::string>{"001.001 省局", "001.001.001 办公室",
-                                           "001.001.002 新处"}));
+        QCOMPARE(
+            Column("select B0111 || ' ' || B0101 from B01 order by B0111"),
+            (std::vector<std::string>{"001.001 省局", "001.001.001 办公室", "001.001.002 新处"}));
         QCOMPARE(db_->Count("A01"), 2);
     }
 
@@ -244,10 +244,10 @@ private slots:
     }
     void anUnmergeableOrganisationEndsTheReceiveWithoutChangeOrMessage() {
         QFETCH(bool, closeBox);
-        const auto package = db_->WritePackage("blocked.vqup", "U",
-                                               {{"001.001", "", "省局", "R1", "1"},
-                                                {"001.001.001", "001.001", "办公室", "", "1"}},
-                                               kPersons);
+        const auto package = db_->WritePackage(
+            "blocked.vqup", "U",
+            {{"001.001", "", "省局", "R1", "1"}, {"001.001.001", "001.001", "办公室", "", "1"}},
+            kPersons);
         const std::string before = db_->Dump();
         Choose(package);
         QStringList packageTree;
@@ -266,8 +266,8 @@ private slots:
         QVERIFY(comparison.opened);
         QVERIFY(!comparison.leftOpen);
         QVERIFY(!continueEnabled);
-        QCOMPARE(packageTree, (QStringList{QStringLiteral("R1:省局"),
-                                           QStringLiteral("  办公室【无法合并】")}));
+        QCOMPARE(packageTree,
+                 (QStringList{QStringLiteral("R1:省局"), QStringLiteral("  办公室【无法合并】")}));
         QCOMPARE(Prompts(), QStringList{kOpenFilePrompt}); // no question, no message
         QVERIFY(!form_->Received());
         QVERIFY(!form_->isVisible());
@@ -279,9 +279,9 @@ private slots:
         Choose(backup);
         Continue().click();
         QCOMPARE(Prompts(),
-                 (QStringList{kOpenFilePrompt,
-                              QStringLiteral(
-                                  "提示: 当前数据包格式不对，请选择正确的数据包（*.vqup）！")}));
+                 (QStringList{
+                     kOpenFilePrompt,
+                     QStringLiteral("提示: 当前数据包格式不对，请选择正确的数据包（*.vqup）！")}));
         QCOMPARE(Prompter::Asked().back().kind, PromptRecord::Kind::Error);
         QVERIFY(!Prompter::Asked().back().details.isEmpty());
         QVERIFY(!form_->Received());

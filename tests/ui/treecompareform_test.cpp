@@ -39,8 +39,8 @@ const OrgRows kDatabaseOrgs = {{"001.001", "", "省局", "R1", "1"},
                                {"001.001.001", "001.001", "办公室", "B2", "2"},
                                {"001.001.002", "001.001", "工作组", "", "3"}};
 
-const PersonRows kPersons = {{"33333333-3333-3333-3333-333333333333", "王五",
-                              "110101198001010033", "001.001.001"}};
+const PersonRows kPersons = {
+    {"33333333-3333-3333-3333-333333333333", "王五", "110101198001010033", "001.001.001"}};
 
 // The database's organisations and one new department with a child.
 const OrgRows kWithNewOrgs = {{"001.001", "", "省局", "R1", "1"},
@@ -143,7 +143,8 @@ private slots:
         QTest::addColumn<bool>("unmergeable");
         QTest::addColumn<QStringList>("packageTree");
         QTest::newRow("new") << false
-                             << QStringList{QStringLiteral("R1:省局"), QStringLiteral("  B2:办公室"),
+                             << QStringList{QStringLiteral("R1:省局"),
+                                            QStringLiteral("  B2:办公室"),
                                             QStringLiteral("  N1:新处【新增机构】"),
                                             QStringLiteral("    新科【新增机构】")};
         QTest::newRow("unmergeable")
@@ -157,8 +158,10 @@ private slots:
             QCOMPARE(form.windowTitle(), QStringLiteral("机构对比"));
             QCOMPARE(Find<QLabel>(form, "lblBase")->text(), QStringLiteral("库中机构树"));
             QCOMPARE(Find<QLabel>(form, "lblPack")->text(), QStringLiteral("数据包中机构树"));
-            QVERIFY(Find<QWidget>(form, "pnlBase")->isAncestorOf(Find<TframeTree>(form, "frameBase")));
-            QVERIFY(Find<QWidget>(form, "pnlPack")->isAncestorOf(Find<TframeTree>(form, "framePack")));
+            QVERIFY(
+                Find<QWidget>(form, "pnlBase")->isAncestorOf(Find<TframeTree>(form, "frameBase")));
+            QVERIFY(
+                Find<QWidget>(form, "pnlPack")->isAncestorOf(Find<TframeTree>(form, "framePack")));
             QCOMPARE(TreeTexts(form, "frameBase"),
                      (QStringList{QStringLiteral("R1:省局"), QStringLiteral("  B2:办公室"),
                                   QStringLiteral("  工作组")}));
@@ -182,7 +185,8 @@ private slots:
         Inspect(
             kWithNewOrgs,
             [&](TfrmTreeCompare& form) {
-                const QAbstractItemModel& model = *Find<TframeTree>(form, "frameBase")->Tree()->model();
+                const QAbstractItemModel& model =
+                    *Find<TframeTree>(form, "frameBase")->Tree()->model();
                 const QModelIndex root = model.index(0, 0);
                 QVERIFY(!model.data(root, Qt::DecorationRole).isNull());
                 QVERIFY(model.data(model.index(0, 0, root), Qt::DecorationRole).isNull());

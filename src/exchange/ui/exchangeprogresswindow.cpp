@@ -49,8 +49,8 @@ TExchangeCallbacks TExchangeProgressWindow::Attach(TExchangeCallbacks callbacks)
     attached.Ask = [this, ask = std::move(callbacks.Ask)](const TQuestion& question) {
         return WithWindowHidden([&] { return ask && ask(question); });
     };
-    attached.Compare = [this, compare = std::move(callbacks.Compare)](
-                           const TTreeComparison& comparison) {
+    attached.Compare = [this,
+                        compare = std::move(callbacks.Compare)](const TTreeComparison& comparison) {
         return WithWindowHidden([&] { return compare && compare(comparison); });
     };
     attached.Progress = [this, progress = std::move(callbacks.Progress)](int done, int total) {

@@ -45,8 +45,8 @@ void ShowFailure(QWidget* parent, const TExchangeResult& refusal) {
 
 } // namespace
 
-TfrmReceiveData::TfrmReceiveData(TdtmSQL& dataModule, TProgressDisplay* progress,
-                                 QWidget* parent, TCodeTreeModel::TImageProvider images)
+TfrmReceiveData::TfrmReceiveData(TdtmSQL& dataModule, TProgressDisplay* progress, QWidget* parent,
+                                 TCodeTreeModel::TImageProvider images)
     : QDialog(parent), dataModule_(dataModule), progress_(progress), images_(std::move(images)),
       btnFileName_(new TButtonEdit(this)),
       chkbxOverride_(new QCheckBox(QStringLiteral("覆盖重复人员"), this)),

@@ -43,8 +43,7 @@ QPushButton* CreateButton(QWidget* form, const QString& objectName, const QStrin
 
 // A caption over a tree frame, in a panel of their own.
 TframeTree* AddTreePanel(QWidget* form, QBoxLayout& row, const QString& panelName,
-                         const QString& labelName, const QString& caption,
-                         const QString& frameName,
+                         const QString& labelName, const QString& caption, const QString& frameName,
                          const TCodeTreeModel::TImageProvider& images) {
     auto* panel = new QWidget(form);
     panel->setObjectName(panelName);
@@ -78,9 +77,9 @@ TfrmTreeCompare::TfrmTreeCompare(QWidget* parent, TCodeTreeModel::TImageProvider
     auto* trees = new QHBoxLayout;
     frameBase_ = AddTreePanel(this, *trees, QStringLiteral("pnlBase"), QStringLiteral("lblBase"),
                               QStringLiteral("库中机构树"), QStringLiteral("frameBase"), images);
-    framePack_ = AddTreePanel(this, *trees, QStringLiteral("pnlPack"), QStringLiteral("lblPack"),
-                              QStringLiteral("数据包中机构树"), QStringLiteral("framePack"),
-                              images);
+    framePack_ =
+        AddTreePanel(this, *trees, QStringLiteral("pnlPack"), QStringLiteral("lblPack"),
+                     QStringLiteral("数据包中机构树"), QStringLiteral("framePack"), images);
     lblShuoming_->setObjectName(QStringLiteral("lblShuoming"));
     lblShuoming_->setWordWrap(true);
     lblShuoming_->setFixedSize(kExplanationSize);
@@ -111,8 +110,8 @@ void TfrmTreeCompare::Prepare(const TTreeComparison& comparison) {
     frameBase_->Tree()->expandAll();
     framePack_->Tree()->expandAll();
     const std::string_view explanation = comparison.Explanation();
-    lblShuoming_->setText(QString::fromUtf8(explanation.data(),
-                                            static_cast<qsizetype>(explanation.size())));
+    lblShuoming_->setText(
+        QString::fromUtf8(explanation.data(), static_cast<qsizetype>(explanation.size())));
     QPalette palette = lblShuoming_->palette();
     palette.setColor(QPalette::WindowText, comparison.HasUnmergeable ? Qt::red : Qt::blue);
     lblShuoming_->setPalette(palette);
