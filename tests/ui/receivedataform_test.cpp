@@ -274,6 +274,37 @@ private slots:
         QCOMPARE(db_->Dump(), before);
     }
 
+    // The main window's way in: the dialog modal, and the success told after it closed.
+    void receiveDataToldOfSuccessOnly_data() {
+        QTest::addColumn<bool>("continued");
+        QTest::newRow("continue") << true;
+        QTest::newRow("cancel") << false;
+    }
+    void receiveDataToldOfSuccessOnly() {
+        QFETCH(bool, continued);
+        const auto package = db_->WritePackage("two.vqup", "U", kDatabaseOrgs, kPersons);
+        bool received = false;
+        const ModalVisit dialog = WhileModal<TfrmReceiveData>(
+            [&](TfrmReceiveData& form) {
+                if (!continued) {
+                    Find<QPushButton>(form, "btnCancel")->click();
+                    return;
+                }
+                Prompter::AddAnswer(PromptAnswer::Path(Path(package)));
+                Prompter::AddAnswer(PromptAnswer::Yes());
+                Find<TButtonEdit>(form, "btnFileName")->Button()->click();
+                Find<QPushButton>(form, "btnContinue")->click();
+            },
+            [&] { received = osmir::ui::ReceiveData(db_->Module(), nullptr, form_.get()); });
+        QVERIFY(dialog.opened);
+        QVERIFY(!dialog.leftOpen);
+        QCOMPARE(received, continued);
+        QCOMPARE(Prompts(), continued ? (QStringList{kOpenFilePrompt, kQuestion,
+                                                     QStringLiteral("提示: 信息接收成功！")})
+                                      : QStringList{});
+        QCOMPARE(db_->Count("A01"), continued ? 2 : 0);
+    }
+
     void aFailedReceiveIsReportedWithItsCause() {
         const auto backup = db_->WritePackage("backup.vqup", "B", kDatabaseOrgs, kPersons);
         Choose(backup);

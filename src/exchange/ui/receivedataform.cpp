@@ -31,7 +31,7 @@ QPushButton* CreateButton(QWidget* form, const QString& objectName, const QStrin
 }
 
 std::filesystem::path PathOf(const QString& file) {
-    return std::filesystem::path(file.toStdString());
+    return {file.toStdString()};
 }
 
 QString Text(const std::string& text) {

@@ -66,7 +66,7 @@ TframeTree* AddTreePanel(QWidget* form, QBoxLayout& row, const QString& panelNam
 
 } // namespace
 
-TfrmTreeCompare::TfrmTreeCompare(QWidget* parent, TCodeTreeModel::TImageProvider images)
+TfrmTreeCompare::TfrmTreeCompare(QWidget* parent, const TCodeTreeModel::TImageProvider& images)
     : QDialog(parent), lblShuoming_(new QLabel(this)),
       btnContinue_(CreateButton(this, QStringLiteral("btnContinue"), QStringLiteral("继续(&G)"))),
       btnCancel_(CreateButton(this, QStringLiteral("btnCancel"), QStringLiteral("取消(&C)"))) {

@@ -25,7 +25,7 @@ public:
     // `images`: the icons of the organisation tree's image indexes (unit, group, then each
     // selected); none keeps the tree frame's own.
     explicit TfrmTreeCompare(QWidget* parent = nullptr,
-                             TCodeTreeModel::TImageProvider images = nullptr);
+                             const TCodeTreeModel::TImageProvider& images = nullptr);
 
     // Fills the trees and the explanation, shows the form modally; true for Continue.
     bool Execute(const TTreeComparison& comparison);
