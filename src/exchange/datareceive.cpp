@@ -101,7 +101,7 @@ TExchangeResult TDataReceive::ReceivePackage(TdtmSQL& dataModule, const std::fil
 
 TExchangeResult TDataReceive::ReadAndMerge(TdtmSQL& dataModule, const std::filesystem::path& file,
                                            bool overwrite, const TExchangeCallbacks& callbacks) {
-    TExchangeProgress progress(callbacks.Progress);
+    TExchangeProgress progress(callbacks.Progress, callbacks.Pending);
     progress.BeginStage(kLoadShare);
     TPsnStru& package = TReceivedPackage::Load(file, progress.FileProgress());
     const TPersonsRelease release(package);

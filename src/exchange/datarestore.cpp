@@ -58,7 +58,7 @@ TExchangeResult TDataRestore::RestoreBackup(TdtmSQL& dataModule, const std::file
 
 TExchangeResult TDataRestore::ReadAndApply(TdtmSQL& dataModule, const std::filesystem::path& file,
                                            const TExchangeCallbacks& callbacks) {
-    TExchangeProgress progress(callbacks.Progress);
+    TExchangeProgress progress(callbacks.Progress, callbacks.Pending);
     progress.BeginStage(kLoadShare);
     TPsnStru& package = TReceivedPackage::Load(file, progress.FileProgress());
     const TPersonsRelease release(package);

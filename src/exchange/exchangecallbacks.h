@@ -22,6 +22,9 @@ struct TExchangeCallbacks {
     std::function<bool(const TTreeComparison& comparison)> Compare;
     // Persons done of persons total, as the work advances. Unset: nothing is reported.
     std::function<void(int done, int total)> Progress;
+    // The work advances while its persons are not known yet (a package file being read), so
+    // that a window can keep repainting. Unset: nothing is reported.
+    std::function<void()> Pending;
 
     bool Confirm(const TQuestion& question) const { return Ask && Ask(question); }
     bool GoOn(const TTreeComparison& comparison) const { return Compare && Compare(comparison); }

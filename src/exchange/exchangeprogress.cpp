@@ -7,7 +7,8 @@
 
 namespace osmir {
 
-TExchangeProgress::TExchangeProgress(TCallback callback) : callback_(std::move(callback)) {}
+TExchangeProgress::TExchangeProgress(TCallback callback, TPendingCallback pending)
+    : callback_(std::move(callback)), pending_(std::move(pending)) {}
 
 void TExchangeProgress::SetTotal(int persons) {
     total_ = std::max(0, persons);
@@ -38,7 +39,13 @@ TFileProgress TExchangeProgress::FileProgress() {
 // Only a change of the person count is reported, and the count never goes back.
 void TExchangeProgress::Report(double fraction) {
     fraction_ = std::clamp(std::max(fraction_, fraction), 0.0, 1.0);
-    if (!callback_ || total_ < 0) {
+    if (total_ < 0) {
+        if (pending_) {
+            pending_();
+        }
+        return;
+    }
+    if (!callback_) {
         return;
     }
     const int done = static_cast<int>(std::floor(fraction_ * total_));

@@ -12,9 +12,11 @@ namespace osmir {
 class TExchangeProgress {
 public:
     using TCallback = std::function<void(int done, int total)>;
+    using TPendingCallback = std::function<void()>;
 
-    // An empty callback makes every call a no-op.
-    explicit TExchangeProgress(TCallback callback);
+    // An empty callback makes every call a no-op. `pending` hears of every advance made before
+    // the total is known.
+    explicit TExchangeProgress(TCallback callback, TPendingCallback pending = nullptr);
 
     // The persons of the operation; nothing is reported before they are known.
     void SetTotal(int persons);
@@ -32,6 +34,7 @@ private:
     void Report(double fraction);
 
     TCallback callback_;
+    TPendingCallback pending_;
     int total_ = -1;
     double stageStart_ = 0;
     double stageShare_ = 0;

@@ -17,8 +17,9 @@ struct TTreeComparison {
         "由于数据包中存在无法合并的机构，软件无法接收您所选择的数据包。\n"
         "注：如果数据包中的某个机构可以在库中找到，但机构类型或编码不匹配，则为无法合并机构。";
 
-    const TOpenCode& DatabaseTree; // the code table "B01" mode "1"
-    const TOpenCode& PackageTree;  // the code table "match"
+    // Not const: a window that shows them listens to their rebuilds.
+    TOpenCode& DatabaseTree; // the code table "B01" mode "1"
+    TOpenCode& PackageTree;  // the code table "match"
     // With an unmergeable organisation the receive cannot go on, whatever the answer.
     bool HasUnmergeable = false;
 

@@ -16,19 +16,6 @@ namespace osmir::test {
 
 namespace {
 
-void AddRow(TCommonStru& set, const TRowValues& values) {
-    set.Append();
-    for (const auto& [field, value] : values) {
-        set.FieldByName(field).SetValue(value);
-    }
-    set.PostRow();
-}
-
-TRowValues OrgValues(const OrgRow& org) {
-    return {{"B0111", org.code},     {"B0121", org.parent}, {"B0101", org.name},
-            {"B0114", org.unitCode}, {"B0194", org.type},   {"SORTID", "1"}};
-}
-
 void CollectTree(const TNodeInfos& node, int depth, std::vector<std::string>& lines) {
     lines.push_back(std::string(2 * static_cast<std::size_t>(depth), ' ') +
                     TreeNodeText(node, SearchCodeDisplay::Hidden));
@@ -71,21 +58,11 @@ ExchangeTest::~ExchangeTest() {
 }
 
 void ExchangeTest::AddOrgs(const OrgRows& orgs) {
-    for (const OrgRow& org : orgs) {
-        InsertRow(Database(), "B01", OrgValues(org));
-    }
+    InsertOrgs(Database(), orgs);
 }
 
 void ExchangeTest::AddPerson(const PersonRow& person) {
-    InsertRow(Database(), "A01",
-              {{"A0000", person.key}, {"A0101", person.name}, {"A0184", person.idCard}});
-    InsertRow(Database(), "A02",
-              {{"A0200", NewKey()}, {"A0000", person.key}, {"A0201", person.orgCode}});
-    if (!person.photo.empty()) {
-        Database().SetTextParam(":A0000", person.key);
-        Database().SetRawParam(":A5701", person.photo);
-        Database().Execute("insert into A57 (A0000, A5701) values (:A0000, :A5701)");
-    }
+    InsertPerson(Database(), person);
 }
 
 std::string ExchangeTest::Dump() {
@@ -102,26 +79,8 @@ std::vector<std::string> ExchangeTest::Column(std::string_view table, std::strin
 
 std::filesystem::path ExchangeTest::WritePackage(const std::string& name, const std::string& type,
                                                  const OrgRows& orgs, const PersonRows& persons) {
-    TPsnStru package;
-    package.LoadFromFile(AppPaths(BuiltProgramDir()).FieldDefinitionsFile(), PackageForm::Plain);
-    for (const OrgRow& org : orgs) {
-        AddRow(*package.OrgSet(), OrgValues(org));
-    }
-    for (const PersonRow& person : persons) {
-        AddRow(*package.FindSet("A01"),
-               {{"A0000", person.key}, {"A0101", person.name}, {"A0184", person.idCard}});
-        AddRow(*package.FindSet("A02"),
-               {{"A0200", NewKey()}, {"A0000", person.key}, {"A0201", person.orgCode}});
-        if (!person.photo.empty()) {
-            AddRow(*package.FindSet("A57"), {{"A0000", person.key}, {"A5701", person.photo}});
-        }
-    }
-    for (int i = 0; i < package.SetCount(); ++i) {
-        package.GetSet(i).StoreRows("");
-    }
-    package.OrgSet()->StoreRows("");
     std::filesystem::path file = dir / name;
-    package.SaveToFile(file, type, PackageForm::Compressed);
+    WritePackageFile(file, type, orgs, persons);
     return file;
 }
 

@@ -6,6 +6,7 @@
 #include "base/processwide.h"
 #include "exchange/exchangecallbacks.h"
 #include "model/opencodestru.h"
+#include "support/exchangepackages.h"
 #include "support/scratchdatabase.h"
 #include "support/tempprogramfolder.h"
 
@@ -18,17 +19,6 @@
 #include <vector>
 
 namespace osmir::test {
-
-struct OrgRow {
-    std::string code, parent, name, unitCode, type;
-};
-using OrgRows = std::vector<OrgRow>;
-
-struct PersonRow {
-    std::string key, name, idCard, orgCode;
-    std::string photo = {}; // none when empty
-};
-using PersonRows = std::vector<PersonRow>;
 
 // Answers every question with `yes` and the comparison with `goOn`, and records what was put.
 class ScriptedAnswers {

@@ -40,5 +40,24 @@ TEST(ExchangeProgress, NoPersonsReportsZeroOfZeroAndAnEmptyCallbackIsQuiet) {
     quiet.Finish();
 }
 
+TEST(ExchangeProgress, AdvancesBeforeTheTotalGoToThePendingCallbackOnly) {
+    Reports reports;
+    int pending = 0;
+    TExchangeProgress progress(
+        [&reports](int done, int total) { reports.emplace_back(done, total); },
+        [&pending] { ++pending; });
+    progress.BeginStage(0.5);
+    const TFileProgress file = progress.FileProgress();
+    file(1, 4);
+    file(2, 4);
+    EXPECT_EQ(pending, 3); // the stage's beginning and both blocks
+    EXPECT_TRUE(reports.empty());
+    progress.SetTotal(4);
+    progress.BeginStage(0.5);
+    progress.Finish();
+    EXPECT_EQ(pending, 3);
+    EXPECT_EQ(reports, (Reports{{1, 4}, {2, 4}, {4, 4}}));
+}
+
 } // namespace
 } // namespace osmir
