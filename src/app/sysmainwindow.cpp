@@ -9,13 +9,17 @@
 #include "base/ui/programpicture.h"
 #include "datamodule/dtmsql.h"
 #include "exchange/ui/exchangecommands.h"
+#include "exchange/ui/progressdisplay.h"
+#include "exchange/ui/receivedataform.h"
 #include "model/commonstru.h"
 #include "model/currentpsnstru.h"
 #include "model/psnstru.h"
+#include "model/ui/treepictures.h"
 #include "org/orgtype.h"
 #include "org/ui/orgmain.h"
 #include "shell/ui/passwordform.h"
 #include "shell/ui/personarea.h"
+#include "shell/ui/progressbar.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -247,7 +251,8 @@ void TfrmSysMain::CreateButtonTemplates() {
 
     AddTemplateButton(WorkArea::System, "RzBmpButton1", QStringLiteral("上报数据"),
                       [this] { btnDataExportClick(); });
-    AddTemplateButton(WorkArea::System, "RzBmpButton2", QStringLiteral("接收数据"), {});
+    AddTemplateButton(WorkArea::System, "RzBmpButton2", QStringLiteral("接收数据"),
+                      [this] { btnDataImportClick(); });
     AddTemplateButton(WorkArea::System, "RzBmpButton3", QStringLiteral("数据备份"),
                       [this] { btnDataBackupClick(); });
     AddTemplateButton(WorkArea::System, "RzBmpButton4", QStringLiteral("数据恢复"),
@@ -415,19 +420,31 @@ bool TfrmSysMain::eventFilter(QObject* watched, QEvent* event) {
 // A package written from every set replaced the rows of the working organisation set that the
 // editor shows.
 void TfrmSysMain::btnDataExportClick() {
-    if (ui::RunReportExport(this, data_).Succeeded()) {
+    ui::TFmProgressBar window;
+    ui::TProgressDisplayOf<ui::TFmProgressBar> progress(window);
+    if (ui::RunReportExport(this, data_, &progress).Succeeded()) {
         orgEditor_->ReloadSelectedOrganisation();
     }
 }
 
 void TfrmSysMain::btnDataBackupClick() {
-    if (ui::RunBackup(this, data_).Succeeded()) {
+    ui::TFmProgressBar window;
+    ui::TProgressDisplayOf<ui::TFmProgressBar> progress(window);
+    if (ui::RunBackup(this, data_, &progress).Succeeded()) {
         orgEditor_->ReloadSelectedOrganisation();
     }
 }
 
 void TfrmSysMain::btnDataRestoreClick() {
-    ui::RunRestore(this, data_);
+    ui::TFmProgressBar window;
+    ui::TProgressDisplayOf<ui::TFmProgressBar> progress(window);
+    ui::RunRestore(this, data_, &progress);
+}
+
+void TfrmSysMain::btnDataImportClick() {
+    ui::TFmProgressBar window;
+    ui::TProgressDisplayOf<ui::TFmProgressBar> progress(window);
+    ui::ReceiveData(data_, &progress, this, ui::OrgTreePictures(paths_.ImgDir()));
 }
 
 void TfrmSysMain::btnDataInitClick() {

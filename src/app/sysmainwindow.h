@@ -75,6 +75,7 @@ private:
 
     // The system area's commands.
     void btnDataExportClick();
+    void btnDataImportClick();
     void btnDataBackupClick();
     void btnDataRestoreClick();
     void btnDataInitClick();

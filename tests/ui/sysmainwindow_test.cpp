@@ -248,7 +248,7 @@ private slots:
             << QStringList{"pnlOrg"} << QStringList{"Alt+A", "Alt+D", "Alt+I", "Alt+E"};
         QTest::newRow("system") << QByteArray("ImgXTGL") << QStringList{"xxgl1", "jggl1", "xtgl2"}
                                 << QStringList{"pnlOther"}
-                                << QStringList{"上报数据", "-接收数据",  "数据备份",
+                                << QStringList{"上报数据", "接收数据",   "数据备份",
                                                "数据恢复", "数据初始化", "修改密码"};
     }
 

@@ -9,7 +9,10 @@
 #include "support/scratchdatabase.h"
 #include "syntheticdata.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QTest>
+#include <QTimer>
 
 #include <filesystem>
 #include <memory>
@@ -141,6 +144,19 @@ private slots:
         area.Click(0);
         QCOMPARE(Prompter::Asked().size(), std::size_t{1});
         QCOMPARE(LastNotice(), QStringLiteral("当前数据库中尚未建立机构,无法上报！"));
+    }
+
+    void receiveOpensTheReceiveDialog() {
+        SystemArea area;
+        QString opened;
+        QTimer::singleShot(0, [&opened] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                opened = dialog->windowTitle();
+                dialog->reject();
+            }
+        });
+        area.Click(1);
+        QCOMPARE(opened, QStringLiteral("信息接收"));
     }
 
     void aFailedBackupShowsItsCause() {

@@ -5,6 +5,8 @@
 #include "exchange/dataexport.h"
 #include "exchange/datainit.h"
 #include "exchange/datarestore.h"
+#include "exchange/exchangecallbacks.h"
+#include "exchange/ui/exchangeprogresswindow.h"
 #include "exchange/ui/exchangeprompts.h"
 #include "model/packagetypes.h"
 
@@ -24,46 +26,58 @@ std::filesystem::path ToPath(const QString& file) {
     return {file.toStdString()};
 }
 
-// The operation on the chosen file and its end told; choosing no file is a quiet cancellation.
-TExchangeResult
-RunOnFile(QWidget* parent, const QString& file,
-          const std::function<TExchangeResult(const std::filesystem::path&)>& operation) {
+using TFileOperation = std::function<TExchangeResult(const std::filesystem::path& file,
+                                                     const TExchangeCallbacks& callbacks)>;
+
+// The operation on the chosen file, its progress in the window while it runs, and its end told;
+// choosing no file is a quiet cancellation.
+TExchangeResult RunOnFile(QWidget* parent, const QString& file, TProgressDisplay* progress,
+                          TExchangeOperation kind, const TFileOperation& operation) {
     if (file.isEmpty()) {
         return TExchangeResult::Cancel();
     }
-    TExchangeResult result = operation(ToPath(file));
+    TExchangeResult result;
+    if (progress == nullptr) {
+        result = operation(ToPath(file), AskingCallbacks(parent));
+    } else {
+        TExchangeProgressWindow window(*progress, kind);
+        result = operation(ToPath(file), window.Attach(AskingCallbacks(parent)));
+    }
     ShowExchangeResult(parent, result);
     return result;
 }
 
 } // namespace
 
-TExchangeResult RunReportExport(QWidget* parent, TdtmSQL& dataModule) {
+TExchangeResult RunReportExport(QWidget* parent, TdtmSQL& dataModule, TProgressDisplay* progress) {
     if (std::optional<TExchangeResult> refusal = TDataExport::ReportRefusal()) {
         ShowExchangeResult(parent, *refusal);
         return *std::move(refusal);
     }
     const QString file = Prompter::SaveFile(parent, QStringLiteral("保存信息上报包"), kReportFilter,
                                             ToQt(kReportPackage.extension));
-    return RunOnFile(parent, file, [&](const std::filesystem::path& path) {
-        return TDataExport::ExportReport(dataModule, path, AskingCallbacks(parent));
-    });
+    return RunOnFile(parent, file, progress, TExchangeOperation::ReportExport,
+                     [&](const std::filesystem::path& path, const TExchangeCallbacks& callbacks) {
+                         return TDataExport::ExportReport(dataModule, path, callbacks);
+                     });
 }
 
-TExchangeResult RunBackup(QWidget* parent, TdtmSQL& dataModule) {
+TExchangeResult RunBackup(QWidget* parent, TdtmSQL& dataModule, TProgressDisplay* progress) {
     const QString file = Prompter::SaveFile(parent, QStringLiteral("保存信息备份包"), kBackupFilter,
                                             ToQt(kBackupPackage.extension));
-    return RunOnFile(parent, file, [&](const std::filesystem::path& path) {
-        return TDataExport::Backup(dataModule, path, AskingCallbacks(parent));
-    });
+    return RunOnFile(parent, file, progress, TExchangeOperation::Backup,
+                     [&](const std::filesystem::path& path, const TExchangeCallbacks& callbacks) {
+                         return TDataExport::Backup(dataModule, path, callbacks);
+                     });
 }
 
-TExchangeResult RunRestore(QWidget* parent, TdtmSQL& dataModule) {
+TExchangeResult RunRestore(QWidget* parent, TdtmSQL& dataModule, TProgressDisplay* progress) {
     const QString file =
         Prompter::OpenFile(parent, QStringLiteral("打开信息备份包"), kBackupFilter);
-    return RunOnFile(parent, file, [&](const std::filesystem::path& path) {
-        return TDataRestore::RestoreBackup(dataModule, path, AskingCallbacks(parent));
-    });
+    return RunOnFile(parent, file, progress, TExchangeOperation::Restore,
+                     [&](const std::filesystem::path& path, const TExchangeCallbacks& callbacks) {
+                         return TDataRestore::RestoreBackup(dataModule, path, callbacks);
+                     });
 }
 
 TExchangeResult RunInitialisation(QWidget* parent, TdtmSQL& dataModule) {

@@ -25,4 +25,9 @@ TCodeTreeModel::TImageProvider TreePicturesFrom(const std::filesystem::path& ima
     };
 }
 
+TCodeTreeModel::TImageProvider OrgTreePictures(const std::filesystem::path& imageDir) {
+    return TreePicturesFrom(imageDir, {kTreeUnitPicture, kTreeGroupPicture,
+                                       kTreeUnitSelectedPicture, kTreeGroupSelectedPicture});
+}
+
 } // namespace osmir::ui

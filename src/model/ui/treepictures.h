@@ -21,4 +21,8 @@ inline constexpr const char* kTreeGroupSelectedPicture = "tree_group_selected.pn
 TCodeTreeModel::TImageProvider TreePicturesFrom(const std::filesystem::path& imageDir,
                                                 std::vector<std::string> files);
 
+// The image list of the trees that show organisations by type: a unit 0 and a group 1, each
+// selected 2 more.
+TCodeTreeModel::TImageProvider OrgTreePictures(const std::filesystem::path& imageDir);
+
 } // namespace osmir::ui

@@ -48,11 +48,7 @@ constexpr int kExtraHeaderHeight = 3;
 
 const QString kListingFailed = QStringLiteral("人员列表读取失败！");
 
-// The pictures of the organisation tree, by image index: unit and group, then each selected.
-std::vector<std::string> TreeImageFiles() {
-    return {kTreeUnitPicture, kTreeGroupPicture, kTreeUnitSelectedPicture,
-            kTreeGroupSelectedPicture};
-}
+// The image indexes of OrgTreePictures.
 constexpr int kUnitImage = 0;
 constexpr int kGroupImage = 1;
 constexpr int kSelectedOffset = 2;
@@ -104,7 +100,7 @@ TPersonArea::TPersonArea(TdtmSQL& dataModule, const AppPaths& paths, QWidget* pa
 
     frmtr1_->SetShowSearchCode(false);
     frmtr1_->SetImageChooser(OrgTreeImage);
-    frmtr1_->SetImageProvider(TreePicturesFrom(paths.ImgDir(), TreeImageFiles()));
+    frmtr1_->SetImageProvider(OrgTreePictures(paths.ImgDir()));
     frmtr1_->BindTable(TOpenCodeStru::kOrgTableName, OrgTableModeText(OrgTableMode::MainTree));
     connect(frmtr1_, &TframeTree::selectedNodeChanged, this, &TPersonArea::TreeSelectionChanged);
     connect(cbOrgLink_, &QCheckBox::clicked, this, &TPersonArea::OrgLinkClicked);
