@@ -31,6 +31,9 @@ LOGIN_REQUIRED = True
 LOGIN_WAIT_S = 5.0
 
 WINDOW_WAIT_S = 15.0
+# Between two typed keys, so that the program handles each before the next (and a key xdotool
+# maps to a hanzi for the time is read with that mapping).
+KEY_DELAY_MS = 40
 EXIT_WAIT_S = 10.0
 POLL_S = 0.05
 
@@ -262,12 +265,23 @@ class Program:
             raise Failure(f"no window \"{caption}\" mapped within {seconds:g} s")
         return window
 
-    def press(self, window, key):
-        """Gives the window the keyboard focus and types the key there (through XTEST, as a
-        user's key, not a synthetic event that Qt would ignore)."""
+    def press(self, window, *keys):
+        """Gives the window the keyboard focus and types the keys there one after the other
+        (through XTEST, as a user's keys, not synthetic events that Qt would ignore)."""
+        self.focus(window)
+        run(["xdotool", "key", "--clearmodifiers", "--delay", str(KEY_DELAY_MS), *keys],
+            self.env, f"pressing {' '.join(keys)}")
+
+    def type(self, window, text):
+        """Types the text into the window's focused widget, a key for each character; one the
+        keyboard map lacks (a hanzi) is typed on a key that xdotool maps to it for the time."""
+        self.focus(window)
+        run(["xdotool", "type", "--clearmodifiers", "--delay", str(KEY_DELAY_MS), text],
+            self.env, f"typing \"{text}\"")
+
+    def focus(self, window):
         run(["xdotool", "windowfocus", "--sync", str(window.id)], self.env,
             f"focusing window \"{window.id}\"", seconds=10)
-        run(["xdotool", "key", "--clearmodifiers", key], self.env, f"pressing {key}")
 
     def click(self, window, x, y):
         """A left click at the window's client coordinates."""
@@ -355,6 +369,15 @@ class Grabber:
     def colours(self, picture: Path):
         return int(run([self.executable, "colours", str(picture)], self.env,
                        f"counting the colours of {picture.name}"))
+
+    def locate_text(self, picture: Path, text, family=None, pixel_size=None):
+        """The top left (picture coordinates) of where the picture shows the text as the
+        program draws it; a Failure when it does not."""
+        found, said = self.find_text(picture, text, family, pixel_size)
+        place = re.search(r" found at (\d+),(\d+),", said)
+        if not found or place is None:
+            raise Failure(f"{picture.name} does not show \"{text}\": {said}")
+        return int(place.group(1)), int(place.group(2))
 
     def find_text(self, picture: Path, text, family=None, pixel_size=None):
         """Whether the picture shows the text as the program draws it, and what the tool said."""
