@@ -375,9 +375,13 @@ void TdtmSQL::ImportPersons(const TPsnStru& received, DuplicatePersons duplicate
     }
 }
 
-void TdtmSQL::ImportDuplicates(const TCommonStru& persons, DuplicatePersons duplicates) {
+void TdtmSQL::ImportDuplicates(const TCommonStru& persons, DuplicatePersons duplicates,
+                               const TRowProgress& rowDone) {
     personListing_.Invalidate();
     for (int r = 0; r < persons.RowCount(); ++r) {
+        if (rowDone) {
+            rowDone(r, persons.RowCount());
+        }
         const TValueStru& row = persons.GetRow(r);
         database_.SetTextParam(":A0101", ValueOf(persons, row, "A0101"));
         database_.SetTextParam(":A0184", ValueOf(persons, row, "A0184"));
@@ -396,7 +400,7 @@ void TdtmSQL::ImportDuplicates(const TCommonStru& persons, DuplicatePersons dupl
     }
 }
 
-void TdtmSQL::ImportSetRows(const TCommonStru& set) {
+void TdtmSQL::ImportSetRows(const TCommonStru& set, const TRowProgress& rowDone) {
     const auto translate = [this](const std::string& field, std::string value) {
         if (EqualsIgnoringAsciiCase(field, "A5701")) {
             return value;
@@ -413,6 +417,9 @@ void TdtmSQL::ImportSetRows(const TCommonStru& set) {
     personListing_.Invalidate();
     const bool personRows = set.FindField(kPersonKey) != nullptr;
     for (int r = 0; r < set.RowCount(); ++r) {
+        if (rowDone) {
+            rowDone(r, set.RowCount());
+        }
         const TValueStru& row = set.GetRow(r);
         if (personRows &&
             idCreator_.Translate(kCancelledPersons, ValueOf(set, row, kPersonKey)).result == 2) {

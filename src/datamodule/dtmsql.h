@@ -13,6 +13,7 @@
 #include <pugixml.hpp>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -98,8 +99,12 @@ public:
     // The two halves of ImportPersons, for a caller that reads and inserts the received sets
     // one at a time: the local duplicates of the received base record replaced (deleted) or
     // their package persons entered as not to be inserted; then the rows of one received set.
-    void ImportDuplicates(const TCommonStru& receivedPersons, DuplicatePersons duplicates);
-    void ImportSetRows(const TCommonStru& receivedSet);
+    // `rowDone` hears of every row handled (rows done, rows of the set), for the progress of a
+    // long set.
+    using TRowProgress = std::function<void(int done, int rows)>;
+    void ImportDuplicates(const TCommonStru& receivedPersons, DuplicatePersons duplicates,
+                          const TRowProgress& rowDone = nullptr);
+    void ImportSetRows(const TCommonStru& receivedSet, const TRowProgress& rowDone = nullptr);
 
     // Fills the current document's header from the 'admin' login row and the first organisation.
     void ReadHeaderInfo();

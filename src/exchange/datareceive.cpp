@@ -149,19 +149,28 @@ TExchangeResult TDataReceive::ReadAndMerge(TdtmSQL& dataModule, const std::files
     TPackageRowContext::Store(package, *packageOrgs, [&] { dataModule.ImportNewOrgs(package); });
     // One set at a time, the base record first: only one set's rows are held beside the
     // document.
+    // The lookup of the duplicates and each set an equal part of the stage, advanced row by row:
+    // a set of thousands of persons takes long enough for a gauge to have to move within it.
+    const double parts = package.SetCount() + 1.0;
+    const auto rowsOfPart = [&progress, parts](int part) {
+        return [&progress, parts, part](int done, int rows) {
+            progress.Advance((part + static_cast<double>(done) / rows) / parts);
+        };
+    };
     if (TCommonStru* base = package.FindSet(kBaseRecordSet)) {
         base->LoadRows("");
-        dataModule.ImportDuplicates(*base,
-                                    overwrite ? DuplicatePersons::Replace : DuplicatePersons::Skip);
+        dataModule.ImportDuplicates(
+            *base, overwrite ? DuplicatePersons::Replace : DuplicatePersons::Skip, rowsOfPart(0));
     }
     for (int i = 0; i < package.SetCount(); ++i) {
         TCommonStru& set = package.GetSet(i);
         if (set.SetCode() != kBaseRecordSet) {
             set.LoadRows("");
         }
-        TPackageRowContext::Store(package, set, [&] { dataModule.ImportSetRows(set); });
+        TPackageRowContext::Store(package, set,
+                                  [&] { dataModule.ImportSetRows(set, rowsOfPart(i + 1)); });
         set.ClearData(DeletedRows::Discard);
-        progress.Advance(static_cast<double>(i + 1) / package.SetCount());
+        progress.Advance((i + 2) / parts);
     }
     transaction.Commit();
     progress.Finish();

@@ -129,7 +129,9 @@ private slots:
         QVERIFY(hiddenForQuestion);
         QVERIFY(callerBlocked);
 
-        QVERIFY(seen.size() > 2);
+        // The insertion moves the gauge row by row, not only from one set to the next (a dozen
+        // steps): a set of thousands of persons must not freeze it.
+        QVERIFY2(seen.size() > 50, qPrintable(QString::number(seen.size())));
         const QRegularExpression persons(QStringLiteral("^正在接收人员 (\\d+)/300$"));
         int previous = -1;
         for (const Seen& step : seen) {
