@@ -65,10 +65,6 @@ auto OrderKey(const TRestorePoint& point) {
                               t.minute,    t.second,     point.Sequence};
 }
 
-bool SameSecond(const CivilTime& a, const CivilTime& b) {
-    return a == b;
-}
-
 std::string Quoted(const std::filesystem::path& path) {
     return DiagnosticQuote(path.string());
 }
@@ -180,7 +176,7 @@ TRestorePoint TRestorePoints::Write(TSQLiteDatabase& database,
     const CivilTime now = Clock::Now();
     int sequence = 1;
     for (const TRestorePoint& existing : List()) {
-        if (SameSecond(existing.Time, now)) {
+        if (existing.Time == now) {
             sequence = std::max(sequence, existing.Sequence + 1);
         }
     }
@@ -204,7 +200,7 @@ TRestorePoint TRestorePoints::Write(TSQLiteDatabase& database,
 }
 
 // A failure to drop an old restore point leaves one more than kKept; the next one tries again.
-// Partial copies that an interrupted run left behind go as well.
+// Partial copies that an interrupted run left behind go as well, with their journals.
 void TRestorePoints::Prune() const {
     const std::vector<TRestorePoint> points = List();
     std::error_code error;
@@ -213,9 +209,9 @@ void TRestorePoints::Prune() const {
     }
     for (const auto& entry : std::filesystem::directory_iterator(folder_, error)) {
         const std::string name = entry.path().filename().string();
-        if (name.starts_with(kPartPrefix) && name.ends_with(kPartSuffix) &&
-            Parse(name.substr(kPartPrefix.size(),
-                              name.size() - kPartPrefix.size() - kPartSuffix.size()))) {
+        const std::size_t suffix = name.find(kPartSuffix);
+        if (name.starts_with(kPartPrefix) && suffix != std::string::npos &&
+            Parse(name.substr(kPartPrefix.size(), suffix - kPartPrefix.size()))) {
             std::error_code removeError;
             std::filesystem::remove(entry.path(), removeError);
         }

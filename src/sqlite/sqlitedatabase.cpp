@@ -46,6 +46,23 @@ private:
     int index_;
 };
 
+void RunPragma(sqlite3* connection, const char* pragma) {
+    char* message = nullptr;
+    if (sqlite3_exec(connection, pragma, nullptr, nullptr, &message) != SQLITE_OK) {
+        const std::string reason = message != nullptr ? message : sqlite3_errmsg(connection);
+        sqlite3_free(message);
+        throw ESQLiteException(std::string("Failed to run \"") + pragma + "\": " + reason);
+    }
+}
+
+// A read-only connection of its own to copy a database file from, reading its pages through a
+// memory map: several times faster than through the page cache.
+SQLiteConnection OpenCopySource(const std::filesystem::path& file) {
+    SQLiteConnection source = OpenConnection(file, SQLITE_OPEN_READONLY);
+    RunPragma(source.get(), "PRAGMA mmap_size = 2147418112");
+    return source;
+}
+
 // Every page of the source's main database into the destination's, in one step; throws with
 // the heading and SQLite's reason.
 void CopyPages(sqlite3* source, sqlite3* destination, const std::string& heading) {
@@ -133,8 +150,12 @@ std::filesystem::path TSQLiteDatabase::FileName() const {
 }
 
 void TSQLiteDatabase::CopyTo(const std::filesystem::path& file) {
+    const SQLiteConnection source = OpenCopySource(FileName());
     const SQLiteConnection destination = OpenConnection(file);
-    CopyPages(connection_.get(), destination.get(),
+    // The copy is not forced to disk page by page: the file is only of use once it is complete,
+    // and syncing it would take longer than the whole copy.
+    RunPragma(destination.get(), "PRAGMA synchronous = OFF");
+    CopyPages(source.get(), destination.get(),
               "Failed to copy the database into \"" + file.string() + "\"");
 }
 
@@ -142,7 +163,7 @@ void TSQLiteDatabase::CopyFrom(const std::filesystem::path& file) {
     if (InTransaction()) {
         throw ESQLiteException("Cannot replace the database inside a transaction");
     }
-    const SQLiteConnection source = OpenConnection(file, SQLITE_OPEN_READONLY);
+    const SQLiteConnection source = OpenCopySource(file);
     CopyPages(source.get(), connection_.get(),
               "Failed to copy the database \"" + file.string() + "\" into the open one");
 }

@@ -53,9 +53,10 @@ public:
 
     // The file of the main database, as the connection names it.
     std::filesystem::path FileName() const;
-    // The whole database copied into `file` through SQLite's online backup interface; an
+    // The database as committed copied into `file` through SQLite's online backup interface
+    // (from a connection of its own, so the copy never sees this one's uncommitted changes); an
     // existing database there is overwritten, a missing file created. Page by page, without
-    // reading any row, so it takes the time of a file copy.
+    // reading any row, and not synced to disk: it takes about the time of a file copy.
     void CopyTo(const std::filesystem::path& file);
     // The whole content replaced by that of the database `file`, in the open connection: every
     // later statement sees the copy. Refused inside a transaction; the copy is one write

@@ -66,7 +66,8 @@ protected:
     // listing index answers.
     std::vector<std::string> Listed() {
         TPersonList persons;
-        Module().QueryPersonList(*BuildPersonListQuery("", "001.001", Subordinates::Included), persons);
+        Module().QueryPersonList(*BuildPersonListQuery("", "001.001", Subordinates::Included),
+                                 persons);
         std::vector<std::string> names;
         for (const TPersonInfo& person : persons) {
             names.push_back(person.A0101);
@@ -216,18 +217,22 @@ TEST_F(RestorePointsTest, ListsOnlyCompleteRestorePoints) {
         "20261221-074500-1-init.db",   // the first of a second has no number
         "20261221-074500-init.db.bak", // another extension
         "x20261221-074500-init.db",
+        ".notes.part", // hidden, partial, but not a copy of ours
     };
     for (const std::string& name : foreign) {
         test::WriteBytes(pointsFolder / name, "foreign");
     }
     // What an interrupted copy leaves: dropped by the next restore point.
     const std::filesystem::path partial = pointsFolder / ".20261221-074501-undo.db.part";
+    const std::filesystem::path journal = pointsFolder / ".20261221-074501-undo.db.part-journal";
     test::WriteBytes(partial, "half");
+    test::WriteBytes(journal, "journal");
     EXPECT_TRUE(Names().empty());
 
     Points().Make(Database(), RestorePointOperation::Receive);
     EXPECT_EQ(Names(), std::vector<std::string>{"20261221-074512-receive.db"});
     EXPECT_FALSE(std::filesystem::exists(partial));
+    EXPECT_FALSE(std::filesystem::exists(journal));
     for (const std::string& name : foreign) {
         EXPECT_TRUE(std::filesystem::exists(pointsFolder / name)) << name << " is not ours to drop";
     }
