@@ -99,7 +99,7 @@ TRestorePoint TRestorePoints::KeepBefore(TdtmSQL& dataModule, RestorePointOperat
     return Of(dataModule.Database()).Make(dataModule.Database(), operation);
 }
 
-TRestorePoint TRestorePoints::Make(TSQLiteDatabase& database,
+TRestorePoint TRestorePoints::Make(const TSQLiteDatabase& database,
                                    RestorePointOperation operation) const {
     TRestorePoint point = Write(database, operation);
     Prune();
@@ -119,7 +119,7 @@ std::optional<TRestorePoint> TRestorePoints::Parse(const std::filesystem::path& 
     point.Time =
         CivilTime{CivilDate{number(1), number(2), number(3)}, number(4), number(5), number(6)};
     point.Sequence = match[7].matched ? number(7) : 1;
-    const auto words = std::find_if(
+    const auto* const words = std::find_if(
         kOperations.begin(), kOperations.end(),
         [&match](const OperationWords& candidate) { return candidate.name == match[8].str(); });
     const CivilTime& t = point.Time;
@@ -162,7 +162,7 @@ std::optional<TRestorePoint> TRestorePoints::Find(std::string_view name) const {
     return std::nullopt;
 }
 
-TRestorePoint TRestorePoints::Write(TSQLiteDatabase& database,
+TRestorePoint TRestorePoints::Write(const TSQLiteDatabase& database,
                                     RestorePointOperation operation) const {
     std::error_code error;
     std::filesystem::create_directories(folder_, error);

@@ -60,7 +60,7 @@ public:
 
     // Copies the database into a new restore point, then drops the oldest beyond kKept. Outside
     // a transaction. Throws ERestorePointError.
-    TRestorePoint Make(TSQLiteDatabase& database, RestorePointOperation operation) const;
+    TRestorePoint Make(const TSQLiteDatabase& database, RestorePointOperation operation) const;
     // Every restore point of the folder, newest first; files of other names are not listed.
     std::vector<TRestorePoint> List() const;
     std::optional<TRestorePoint> Find(std::string_view name) const;
@@ -75,7 +75,7 @@ public:
     TRestorePoint PutBack(TdtmSQL& dataModule, const TRestorePoint& point) const;
 
 private:
-    TRestorePoint Write(TSQLiteDatabase& database, RestorePointOperation operation) const;
+    TRestorePoint Write(const TSQLiteDatabase& database, RestorePointOperation operation) const;
     void Prune() const;
 
     std::filesystem::path folder_;

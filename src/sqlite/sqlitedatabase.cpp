@@ -149,7 +149,7 @@ std::filesystem::path TSQLiteDatabase::FileName() const {
     return name == nullptr ? std::filesystem::path() : std::filesystem::path(name);
 }
 
-void TSQLiteDatabase::CopyTo(const std::filesystem::path& file) {
+void TSQLiteDatabase::CopyTo(const std::filesystem::path& file) const {
     const SQLiteConnection source = OpenCopySource(FileName());
     const SQLiteConnection destination = OpenConnection(file);
     // The copy is not forced to disk page by page: the file is only of use once it is complete,

@@ -57,7 +57,7 @@ public:
     // (from a connection of its own, so the copy never sees this one's uncommitted changes); an
     // existing database there is overwritten, a missing file created. Page by page, without
     // reading any row, and not synced to disk: it takes about the time of a file copy.
-    void CopyTo(const std::filesystem::path& file);
+    void CopyTo(const std::filesystem::path& file) const;
     // The whole content replaced by that of the database `file`, in the open connection: every
     // later statement sees the copy. Refused inside a transaction; the copy is one write
     // transaction, so a failure leaves the content as it was.

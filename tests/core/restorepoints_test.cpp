@@ -34,6 +34,9 @@ const OrgRows kOrgs = {{"001.001", "", "省局", "R1", "1"},
 constexpr CivilTime kMoment{CivilDate{2026, 12, 21}, 7, 45, 12};
 
 class RestorePointsTest : public test::ExchangeTest {
+public:
+    ~RestorePointsTest() override { Clock::SetFixedNow(std::nullopt); }
+
 protected:
     RestorePointsTest() {
         Clock::SetFixedNow(kMoment);
@@ -43,8 +46,6 @@ protected:
         Database().Execute("update A01 set A0163 = '1'");
         Database().Execute("update A02 set A0278 = '1'");
     }
-    ~RestorePointsTest() override { Clock::SetFixedNow(std::nullopt); }
-
     TRestorePoints Points() { return TRestorePoints::Of(Database()); }
     std::vector<std::string> Names() {
         std::vector<std::string> names;
@@ -111,7 +112,7 @@ protected:
 const std::vector<OperationCase> kOperations = {
     {"restore", RestorePointOperation::Restore, "信息恢复成功！",
      [](RestorePointBefore& t) {
-         const auto file = t.dir / "b.vqdb";
+         auto file = t.dir / "b.vqdb";
          EXPECT_TRUE(TDataExport::Backup(t.Module(), file, {}).Succeeded());
          t.Database().Execute("delete from A57");
          return file;
@@ -129,7 +130,7 @@ const std::vector<OperationCase> kOperations = {
      }},
     {"org-import", RestorePointOperation::OrgImport, "机构数据包接收成功！",
      [](RestorePointBefore& t) {
-         const auto file = t.dir / "o.vqun";
+         auto file = t.dir / "o.vqun";
          EXPECT_TRUE(TOrgPackage::Export(t.Module(), file).Succeeded());
          t.Database().Execute("delete from A01");
          t.Database().Execute("delete from B01 where B0111 = '001.001.001'");
