@@ -1,5 +1,6 @@
 // Backup, restore and receive of a large database, beside compressing the backup's XML text
-// with xz at the same LZMA1 parameters: wall time and peak resident memory of each operation.
+// with xz at the same LZMA1 parameters, and a restore point of the database made and put back,
+// beside copying its file with cp: wall time and peak resident memory of each operation.
 //
 //   bench_exchange [--persons N] [--tsv]
 //
@@ -17,6 +18,8 @@
 #include "exchange/datainit.h"
 #include "exchange/datareceive.h"
 #include "exchange/datarestore.h"
+#include "exchange/dataundo.h"
+#include "exchange/restorepoints.h"
 #include "model/currentpsnstru.h"
 #include "model/opencodestru.h"
 #include "model/packagetypes.h"
@@ -161,6 +164,20 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     const auto opened = RunStep(paths, timing, [] {});
+    const std::optional<Measurement> copied = MeasureInChild([&] {
+        return bench::RunProgram({"cp", paths.DatabaseFile().string(), (dir / "copy.db").string()},
+                                 "/dev/null", "/dev/null");
+    });
+    std::string restorePoint;
+    const auto pointMade = RunStep(paths, timing, [&] {
+        restorePoint = TRestorePoints::KeepBefore(dtmSQL(), RestorePointOperation::Restore).Name;
+        std::ofstream(dir / "point") << restorePoint;
+    });
+    std::ifstream(dir / "point") >> restorePoint;
+    // The current database kept as a restore point, then the chosen one put back.
+    const auto undone = RunStep(paths, timing, [&] {
+        Require(TDataUndo::Undo(dtmSQL(), restorePoint, YesToEverything()));
+    });
     const auto backedUp =
         RunStep(paths, timing, [&] { Require(TDataExport::Backup(dtmSQL(), backup, {})); });
     MeasureInChild([&] {
@@ -202,8 +219,13 @@ int main(int argc, char* argv[]) {
         Require(TDataReceive::ReceivePackage(dtmSQL(), report, true, YesToEverything()));
     });
 
-    std::vector<NamedStep> steps = {{"open-only", "program folder opened only", opened},
-                                    {"backup", "backup", backedUp}};
+    std::vector<NamedStep> steps = {
+        {"open-only", "program folder opened only", opened},
+        {"cp-database", "cp of the database file",
+         copied ? std::optional<Step>(Step{copied->seconds, copied->peakMiB}) : std::nullopt},
+        {"restore-point", "restore point made", pointMade},
+        {"undo", "undo (keep current, put back)", undone},
+        {"backup", "backup", backedUp}};
     if (withXz) {
         steps.push_back({"xz-backup-text", "xz on the backup's XML text", xz});
     }
@@ -212,8 +234,8 @@ int main(int argc, char* argv[]) {
                   {"report-export", "report export", exported},
                   {"receive-new", "receive (all new)", received},
                   {"receive-replaced", "receive again (all replaced)", receivedAgain}});
-    const bool complete =
-        opened && backedUp && (!withXz || xz) && restored && exported && received && receivedAgain;
+    const bool complete = opened && copied && pointMade && undone && backedUp && (!withXz || xz) &&
+                          restored && exported && received && receivedAgain;
     if (line.Flag("--tsv")) {
         PrintTsv(steps, persons, textMiB);
     } else {

@@ -431,6 +431,17 @@ void TdtmSQL::ImportSetRows(const TCommonStru& set, const TRowProgress& rowDone)
     }
 }
 
+void TdtmSQL::ReplaceContent(const std::filesystem::path& databaseFile) {
+    personListing_.Invalidate();
+    database_.CopyFrom(databaseFile);
+    TPsnStru& document = CurrentPsnStru();
+    for (const auto setter : {&TPsnStru::SetLinkPsn, &TPsnStru::SetLinkTel, &TPsnStru::SetB0111,
+                              &TPsnStru::SetOrgName, &TPsnStru::SetOrgId, &TPsnStru::SetB0194}) {
+        (document.*setter)("");
+    }
+    ReadHeaderInfo();
+}
+
 void TdtmSQL::ReadHeaderInfo() {
     TPsnStru& document = CurrentPsnStru();
     {

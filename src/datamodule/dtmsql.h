@@ -75,6 +75,12 @@ public:
     void ClearAllRows();
     void Compact();
 
+    // The whole database replaced by the database file's content, in the open connection (a
+    // restore point put back): the listing index is read again, and the current document's
+    // header is read afresh, emptied first, so that nothing of the replaced content remains.
+    // Outside a transaction; a failure leaves the database as it was.
+    void ReplaceContent(const std::filesystem::path& databaseFile);
+
     // The next free child code under the parent; throws std::out_of_range when the parent's
     // last child code is "ZZZ".
     std::string NewOrgCode(std::string_view parentCode);

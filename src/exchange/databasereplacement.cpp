@@ -7,8 +7,9 @@
 
 namespace osmir {
 
-TDatabaseReplacement::TDatabaseReplacement(TdtmSQL& dataModule)
-    : dataModule_(dataModule), transaction_(dataModule.Database()) {
+TDatabaseReplacement::TDatabaseReplacement(TdtmSQL& dataModule, RestorePointOperation operation)
+    : dataModule_(dataModule), restorePoint_(TRestorePoints::KeepBefore(dataModule, operation)),
+      transaction_(dataModule.Database()) {
     dataModule_.ClearAllRows();
 }
 

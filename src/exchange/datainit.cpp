@@ -31,7 +31,7 @@ TExchangeResult TDataInit::Initialise(TdtmSQL& dataModule, const TExchangeCallba
         if (!callbacks.Confirm(AdviceQuestion()) || !callbacks.Confirm(ConfirmQuestion())) {
             return TExchangeResult::Cancel();
         }
-        TDatabaseReplacement(dataModule).Commit();
+        TDatabaseReplacement(dataModule, RestorePointOperation::Init).Commit();
         return TExchangeResult::Success("系统初始化成功！");
     });
 }

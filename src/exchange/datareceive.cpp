@@ -11,6 +11,7 @@
 #include "exchange/packagerowcontext.h"
 #include "exchange/personsrelease.h"
 #include "exchange/receivedpackage.h"
+#include "exchange/restorepoints.h"
 #include "model/nodeinfos.h"
 #include "model/opencodestru.h"
 #include "model/packagetypes.h"
@@ -145,6 +146,7 @@ TExchangeResult TDataReceive::ReadAndMerge(TdtmSQL& dataModule, const std::files
     }
     progress.SetTotal(persons);
     progress.BeginStage(kInsertShare);
+    TRestorePoints::KeepBefore(dataModule, RestorePointOperation::Receive);
     TTransactionScope transaction(dataModule.Database());
     TPackageRowContext::Store(package, *packageOrgs, [&] { dataModule.ImportNewOrgs(package); });
     // One set at a time, the base record first: only one set's rows are held beside the

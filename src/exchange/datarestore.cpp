@@ -73,7 +73,7 @@ TExchangeResult TDataRestore::ReadAndApply(TdtmSQL& dataModule, const std::files
     progress.SetTotal(persons);
     progress.BeginStage(kInsertShare);
     {
-        TDatabaseReplacement replacement(dataModule);
+        TDatabaseReplacement replacement(dataModule, RestorePointOperation::Restore);
         // One set at a time: only one set's rows are held beside the document.
         for (int i = 0; i < package.SetCount(); ++i) {
             TCommonStru& set = package.GetSet(i);

@@ -4,6 +4,7 @@
 #include "base/errorchain.h"
 #include "base/osmirerror.h"
 #include "datamodule/dtmsql.h"
+#include "exchange/restorepointerror.h"
 #include "model/importmodescope.h"
 #include "model/opencodestru.h"
 
@@ -43,6 +44,8 @@ TExchangeResult TOrgChangeFrame::Run(TdtmSQL& dataModule, const TOperation& oper
 TExchangeResult TOrgChangeFrame::Attempt(const TOperation& operation) const {
     try {
         return operation();
+    } catch (const ERestorePointError& error) {
+        return TExchangeResult::Failure(std::string(kRestorePointRefusal), error);
     } catch (const std::exception& error) {
         return TExchangeResult::Failure(std::string(FailureMessage), error);
     }

@@ -1,7 +1,8 @@
 // The frame of the exchanges that replace or merge the organisations of the database: restore,
 // receive, organisation import and data initialisation. It runs the operation, in the import
 // document when the operation reads a package, and gives whatever the operation throws the
-// operation's fixed failure message, the failure kept as the cause. After a success the
+// operation's fixed failure message, the failure kept as the cause; a restore point that cannot
+// be written before the change has a message of its own. After a success the
 // organisation code tables are rebuilt, so that every tree showing one is redrawn, and the
 // header of the document in force is read again from the database. The operations differ in the
 // order of the rebuilt tables, in whether the rebuild comes before the import document is left,

@@ -105,7 +105,7 @@ TExchangeResult TOrgPackage::ImportOrgPackage(TdtmSQL& dataModule,
         return TExchangeResult::Cancel();
     }
     TCommonStru* orgs = package.OrgSet();
-    TDatabaseReplacement replacement(dataModule);
+    TDatabaseReplacement replacement(dataModule, RestorePointOperation::OrgImport);
     if (orgs != nullptr) {
         orgs->LoadRows("");
         TPackageRowContext::Store(package, *orgs, [&] { dataModule.SaveSet(*orgs); });

@@ -14,9 +14,10 @@ namespace osmir {
 
 namespace {
 
-SQLiteConnection OpenConnection(const std::filesystem::path& fileName) {
+SQLiteConnection OpenConnection(const std::filesystem::path& fileName,
+                                int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) {
     sqlite3* handle = nullptr;
-    const int result = sqlite3_open(fileName.c_str(), &handle);
+    const int result = sqlite3_open_v2(fileName.c_str(), &handle, flags, nullptr);
     SQLiteConnection connection(handle);
     if (result != SQLITE_OK) {
         const std::string reason = connection ? sqlite3_errmsg(connection.get()) : "Unknown error";
@@ -44,6 +45,37 @@ private:
     sqlite3_stmt* statement_;
     int index_;
 };
+
+void RunPragma(sqlite3* connection, const char* pragma) {
+    char* message = nullptr;
+    if (sqlite3_exec(connection, pragma, nullptr, nullptr, &message) != SQLITE_OK) {
+        const std::string reason = message != nullptr ? message : sqlite3_errmsg(connection);
+        sqlite3_free(message);
+        throw ESQLiteException(std::string("Failed to run \"") + pragma + "\": " + reason);
+    }
+}
+
+// A read-only connection of its own to copy a database file from, reading its pages through a
+// memory map: several times faster than through the page cache.
+SQLiteConnection OpenCopySource(const std::filesystem::path& file) {
+    SQLiteConnection source = OpenConnection(file, SQLITE_OPEN_READONLY);
+    RunPragma(source.get(), "PRAGMA mmap_size = 2147418112");
+    return source;
+}
+
+// Every page of the source's main database into the destination's, in one step; throws with
+// the heading and SQLite's reason.
+void CopyPages(sqlite3* source, sqlite3* destination, const std::string& heading) {
+    const SQLiteBackup backup(sqlite3_backup_init(destination, "main", source, "main"));
+    if (!backup) {
+        throw ESQLiteException(heading + ": " + sqlite3_errmsg(destination));
+    }
+    const int stepped = sqlite3_backup_step(backup.get(), -1);
+    if (stepped != SQLITE_DONE) {
+        throw ESQLiteException(heading + ": Error [" + std::to_string(stepped) + "]: " +
+                               SQLiteErrorText(stepped) + " (" + sqlite3_errstr(stepped) + ")");
+    }
+}
 
 } // namespace
 
@@ -110,6 +142,30 @@ std::int64_t TSQLiteDatabase::DataVersion() {
 
 bool TSQLiteDatabase::InTransaction() const {
     return sqlite3_get_autocommit(connection_.get()) == 0;
+}
+
+std::filesystem::path TSQLiteDatabase::FileName() const {
+    const char* name = sqlite3_db_filename(connection_.get(), "main");
+    return name == nullptr ? std::filesystem::path() : std::filesystem::path(name);
+}
+
+void TSQLiteDatabase::CopyTo(const std::filesystem::path& file) const {
+    const SQLiteConnection source = OpenCopySource(FileName());
+    const SQLiteConnection destination = OpenConnection(file);
+    // The copy is not forced to disk page by page: the file is only of use once it is complete,
+    // and syncing it would take longer than the whole copy.
+    RunPragma(destination.get(), "PRAGMA synchronous = OFF");
+    CopyPages(source.get(), destination.get(),
+              "Failed to copy the database into \"" + file.string() + "\"");
+}
+
+void TSQLiteDatabase::CopyFrom(const std::filesystem::path& file) {
+    if (InTransaction()) {
+        throw ESQLiteException("Cannot replace the database inside a transaction");
+    }
+    const SQLiteConnection source = OpenCopySource(file);
+    CopyPages(source.get(), connection_.get(),
+              "Failed to copy the database \"" + file.string() + "\" into the open one");
 }
 
 void TSQLiteDatabase::SetTextParam(const std::string& name, const std::string& value) {

@@ -51,6 +51,18 @@ public:
     // True between a BEGIN and its COMMIT or ROLLBACK.
     bool InTransaction() const;
 
+    // The file of the main database, as the connection names it.
+    std::filesystem::path FileName() const;
+    // The database as committed copied into `file` through SQLite's online backup interface
+    // (from a connection of its own, so the copy never sees this one's uncommitted changes); an
+    // existing database there is overwritten, a missing file created. Page by page, without
+    // reading any row, and not synced to disk: it takes about the time of a file copy.
+    void CopyTo(const std::filesystem::path& file) const;
+    // The whole content replaced by that of the database `file`, in the open connection: every
+    // later statement sees the copy. Refused inside a transaction; the copy is one write
+    // transaction, so a failure leaves the content as it was.
+    void CopyFrom(const std::filesystem::path& file);
+
     // Pending parameters belong to exactly the next Execute or Query (or Prepare), which drops
     // them whether it succeeds or fails. Names not in that statement are skipped; a parameter of
     // the statement that was not set is NULL. Transaction statements leave them pending.

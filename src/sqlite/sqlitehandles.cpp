@@ -15,4 +15,9 @@ void SQLiteStatementFinalizer::operator()(sqlite3_stmt* statement) const {
     sqlite3_finalize(statement);
 }
 
+void SQLiteBackupFinisher::operator()(sqlite3_backup* backup) const {
+    // An unfinished copy is abandoned; the destination's transaction rolls back.
+    sqlite3_backup_finish(backup);
+}
+
 } // namespace osmir

@@ -265,5 +265,38 @@ TEST_F(SQLiteDatabaseTest, RollbackToASavepointUndoesOnlyWhatFollowedIt) {
     EXPECT_EQ(db.QueryText("SELECT group_concat(x) FROM t"), "before");
 }
 
+// --- copies through the online backup interface
+
+TEST_F(SQLiteDatabaseTest, CopyToTakesWhatIsCommittedAndCopyFromPutsItBack) {
+    db.Execute("INSERT INTO t VALUES ('kept', 1)");
+    db.StartTransaction();
+    db.Execute("INSERT INTO t VALUES ('uncommitted', 2)");
+    db.CopyTo(dir / "copy.db");
+    db.RollbackTransaction();
+    {
+        TSQLiteDatabaseUtf copy(dir / "copy.db");
+        EXPECT_EQ(copy.QueryText("SELECT group_concat(x) FROM t"), "kept");
+    }
+    db.Execute("INSERT INTO t VALUES ('later', 3)");
+    db.StartTransaction();
+    EXPECT_EQ(ErrorOf([&] { db.CopyFrom(dir / "copy.db"); }),
+              "Cannot replace the database inside a transaction");
+    db.RollbackTransaction();
+    db.CopyFrom(dir / "copy.db");
+    EXPECT_EQ(db.QueryText("SELECT group_concat(x) FROM t"), "kept");
+}
+
+TEST_F(SQLiteDatabaseTest, ACopyThatFailsLeavesTheDatabaseAsItWas) {
+    db.Execute("INSERT INTO t VALUES ('kept', 1)");
+    std::ofstream(dir / "not-a-database.db") << std::string(8192, 'x');
+    const auto error = ErrorOf([&] { db.CopyFrom(dir / "not-a-database.db"); });
+    ASSERT_TRUE(error.has_value());
+    EXPECT_NE(error->find("not-a-database.db"), std::string::npos) << *error;
+    EXPECT_EQ(db.QueryText("SELECT group_concat(x) FROM t"), "kept");
+    EXPECT_TRUE(ErrorOf([&] { db.CopyFrom(dir / "missing.db"); }).has_value());
+    EXPECT_TRUE(ErrorOf([&] { db.CopyTo(dir / "missing" / "copy.db"); }).has_value());
+    EXPECT_EQ(RowCount(), 1);
+}
+
 } // namespace
 } // namespace osmir

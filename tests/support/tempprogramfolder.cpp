@@ -31,6 +31,8 @@ TempProgramFolder::TempProgramFolder() : dir_(MakeTempDir()) {
                                       std::filesystem::copy_options::overwrite_existing);
         }
     }
+    // The built folder's restore points, made when osmirctl ran on it, are not the test's.
+    std::filesystem::remove_all(dir_ / "Db" / "restore");
 }
 
 TempProgramFolder::~TempProgramFolder() {
