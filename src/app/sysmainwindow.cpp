@@ -261,6 +261,8 @@ void TfrmSysMain::CreateButtonTemplates() {
                       [this] { btnDataInitClick(); });
     AddTemplateButton(WorkArea::System, "RzBmpButton6", QStringLiteral("修改密码"),
                       [this] { btnPassModiyClick(); });
+    AddTemplateButton(WorkArea::System, "btnUndo", QStringLiteral("撤销上次操作"),
+                      [this] { btnUndoClick(); });
 }
 
 void TfrmSysMain::CreateStatusBar() {
@@ -449,6 +451,12 @@ void TfrmSysMain::btnDataImportClick() {
 
 void TfrmSysMain::btnDataInitClick() {
     ui::RunInitialisation(this, data_);
+}
+
+void TfrmSysMain::btnUndoClick() {
+    if (ui::RunUndo(this, data_).Succeeded()) {
+        orgEditor_->ReloadSelectedOrganisation();
+    }
 }
 
 void TfrmSysMain::btnPassModiyClick() {

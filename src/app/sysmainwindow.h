@@ -79,6 +79,7 @@ private:
     void btnDataBackupClick();
     void btnDataRestoreClick();
     void btnDataInitClick();
+    void btnUndoClick();
     void btnPassModiyClick();
 
     const AppPaths& paths_;
@@ -86,7 +87,8 @@ private:
     shell::TWorkAreas areas_;
 
     std::array<TAreaPicture*, 3> pictures_{};
-    std::array<QToolButton*, 6> shownButtons_{}; // btnBp0 ... btnBp5
+    // btnBp0 ... btnBp5, and btnBp6 for the system area's undo.
+    std::array<QToolButton*, 7> shownButtons_{};
     std::array<std::vector<QToolButton*>, 3> templateButtons_;
     std::array<QWidget*, 3> clientPanels_{}; // pnlCenter, pnlOrg, pnlOther
     ui::TPersonArea* personArea_ = nullptr;  // pnlCenter

@@ -71,7 +71,7 @@ QStringList VisibleClientPanels(const TfrmSysMain& window) {
 // The hints of the command row's visible buttons, a disabled one marked with "-".
 QStringList ShownButtons(const TfrmSysMain& window) {
     QStringList shown;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 7; ++i) {
         const auto* button =
             Child<QToolButton>(window, QStringLiteral("btnBp%1").arg(i).toLatin1());
         if (button->isVisible()) {
@@ -248,8 +248,8 @@ private slots:
             << QStringList{"pnlOrg"} << QStringList{"Alt+A", "Alt+D", "Alt+I", "Alt+E"};
         QTest::newRow("system") << QByteArray("ImgXTGL") << QStringList{"xxgl1", "jggl1", "xtgl2"}
                                 << QStringList{"pnlOther"}
-                                << QStringList{"上报数据", "接收数据",   "数据备份",
-                                               "数据恢复", "数据初始化", "修改密码"};
+                                << QStringList{"上报数据",   "接收数据", "数据备份",    "数据恢复",
+                                               "数据初始化", "修改密码", "撤销上次操作"};
     }
 
     void areaPicturesSwitchPanelsAndButtons() {

@@ -43,7 +43,7 @@ struct SystemArea {
         QTest::mouseClick(window->findChild<QWidget*>(QStringLiteral("ImgXTGL")), Qt::LeftButton);
     }
 
-    // btnBp0 report export, 1 receive, 2 backup, 3 restore, 4 initialisation.
+    // btnBp0 report export, 1 receive, 2 backup, 3 restore, 4 initialisation, 6 undo.
     void Click(int position) const {
         auto* button = window->findChild<QWidget*>(QStringLiteral("btnBp%1").arg(position));
         QVERIFY(button != nullptr && button->isEnabled());
@@ -127,6 +127,22 @@ private slots:
         QCOMPARE(LastNotice() == QStringLiteral("系统初始化成功！"), deleted);
         // The password still works afterwards.
         QVERIFY(osmir::dtmSQL().CheckPassword(""));
+    }
+
+    void undoBringsBackWhatTheInitialisationDeleted() {
+        SystemArea area;
+        const std::string before = SystemArea::Dump();
+        Prompter::StartScript();
+        area.Click(6);
+        QCOMPARE(LastNotice(), QStringLiteral("没有可以撤销的操作！"));
+
+        Prompter::StartScript({PromptAnswer::Yes(), PromptAnswer::Yes()});
+        area.Click(4);
+        QCOMPARE(SystemArea::Persons(), std::int64_t{0});
+        Prompter::StartScript({PromptAnswer::Yes()});
+        area.Click(6);
+        QCOMPARE(LastNotice(), QStringLiteral("撤销上次操作成功！"));
+        QCOMPARE(SystemArea::Dump(), before);
     }
 
     void reportExportWritesAPackageAndIsRefusedWithoutOrganisations() {

@@ -84,6 +84,8 @@ std::vector<Picture> AllPictures() {
                      {Glyph::Database, Badge::Refresh, QStringLiteral("数据初始化"), true});
     AddCommandButton(pictures, "RzBmpButton6",
                      {Glyph::Padlock, Badge::Pen, QStringLiteral("修改密码")});
+    AddCommandButton(pictures, "btnUndo",
+                     {Glyph::Database, Badge::Undo, QStringLiteral("撤销操作"), true});
     return pictures;
 }
 
