@@ -156,7 +156,8 @@ QImage SystemBackground() {
     painter.setPen(colour::kInkSoft);
     painter.drawText(
         QRectF(kLeft + 2, 162, 1000, 30), Qt::AlignLeft | Qt::AlignVCenter,
-        QStringLiteral("上报数据 · 接收数据 · 数据备份 · 数据恢复 · 数据初始化 · 修改密码 · 撤销操作"));
+        QStringLiteral(
+            "上报数据 · 接收数据 · 数据备份 · 数据恢复 · 数据初始化 · 修改密码 · 撤销操作"));
     painter.setFont(Typeface(Face::Sans, 15));
     painter.drawText(QRectF(kLeft + 2, 200, 1000, 26), Qt::AlignLeft | Qt::AlignVCenter,
                      QStringLiteral("请在上方选择要执行的操作。"));
