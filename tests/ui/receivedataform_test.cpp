@@ -129,6 +129,8 @@ private slots:
     void hasItsComponentsAndTicksOverrideByDefault() {
         QCOMPARE(form_->windowTitle(), QStringLiteral("信息接收"));
         QVERIFY(FileEdit().isReadOnly());
+        // Read-only, the edit takes its file from its button alone, which must therefore show.
+        QVERIFY(FileEdit().IsButtonVisible());
         QVERIFY(FileEdit().text().isEmpty());
         QCOMPARE(OverrideBox().text(), QStringLiteral("覆盖重复人员"));
         QVERIFY(OverrideBox().isChecked());

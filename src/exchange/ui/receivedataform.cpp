@@ -58,6 +58,8 @@ TfrmReceiveData::TfrmReceiveData(TdtmSQL& dataModule, TProgressDisplay* progress
 
     btnFileName_->setObjectName(QStringLiteral("btnFileName"));
     btnFileName_->setReadOnly(true);
+    // The file is only chosen through the edit's button.
+    btnFileName_->SetButtonVisible(true);
     chkbxOverride_->setObjectName(QStringLiteral("chkbxOverride"));
     chkbxOverride_->setChecked(true);
 
