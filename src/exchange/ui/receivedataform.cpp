@@ -1,6 +1,7 @@
 // The receive dialog.
 #include "exchange/ui/receivedataform.h"
 
+#include "base/ui/formbutton.h"
 #include "base/ui/prompter.h"
 #include "exchange/datareceive.h"
 #include "exchange/ui/exchangeprogresswindow.h"
@@ -24,12 +25,6 @@ namespace {
 
 constexpr QSize kFormSize(420, 150);
 
-QPushButton* CreateButton(QWidget* form, const QString& objectName, const QString& caption) {
-    auto* button = new QPushButton(caption, form);
-    button->setObjectName(objectName);
-    return button;
-}
-
 std::filesystem::path PathOf(const QString& file) {
     return {file.toStdString()};
 }
@@ -50,8 +45,8 @@ TfrmReceiveData::TfrmReceiveData(TdtmSQL& dataModule, TProgressDisplay* progress
     : QDialog(parent), dataModule_(dataModule), progress_(progress), images_(std::move(images)),
       btnFileName_(new TButtonEdit(this)),
       chkbxOverride_(new QCheckBox(QStringLiteral("覆盖重复人员"), this)),
-      btnContinue_(CreateButton(this, QStringLiteral("btnContinue"), QStringLiteral("确定(&Y)"))),
-      btnCancel_(CreateButton(this, QStringLiteral("btnCancel"), QStringLiteral("取消(&C)"))) {
+      btnContinue_(NewFormButton(this, QStringLiteral("btnContinue"), QStringLiteral("确定(&Y)"))),
+      btnCancel_(NewFormButton(this, QStringLiteral("btnCancel"), QStringLiteral("取消(&C)"))) {
     setObjectName(QStringLiteral("frmReceiveData"));
     setWindowTitle(QStringLiteral("信息接收"));
     setFixedSize(kFormSize);

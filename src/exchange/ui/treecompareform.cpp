@@ -1,6 +1,7 @@
 // The organisation comparison before a receive goes on.
 #include "exchange/ui/treecompareform.h"
 
+#include "base/ui/formbutton.h"
 #include "model/nodeinfos.h"
 #include "model/ui/treeframe.h"
 
@@ -35,12 +36,6 @@ std::optional<int> ComparisonTreeImage(const TNodeInfos& node, NodeImageState st
     return std::nullopt;
 }
 
-QPushButton* CreateButton(QWidget* form, const QString& objectName, const QString& caption) {
-    auto* button = new QPushButton(caption, form);
-    button->setObjectName(objectName);
-    return button;
-}
-
 // A caption over a tree frame, in a panel of their own.
 TframeTree* AddTreePanel(QWidget* form, QBoxLayout& row, const QString& panelName,
                          const QString& labelName, const QString& caption, const QString& frameName,
@@ -68,8 +63,8 @@ TframeTree* AddTreePanel(QWidget* form, QBoxLayout& row, const QString& panelNam
 
 TfrmTreeCompare::TfrmTreeCompare(QWidget* parent, const TCodeTreeModel::TImageProvider& images)
     : QDialog(parent), lblShuoming_(new QLabel(this)),
-      btnContinue_(CreateButton(this, QStringLiteral("btnContinue"), QStringLiteral("继续(&G)"))),
-      btnCancel_(CreateButton(this, QStringLiteral("btnCancel"), QStringLiteral("取消(&C)"))) {
+      btnContinue_(NewFormButton(this, QStringLiteral("btnContinue"), QStringLiteral("继续(&G)"))),
+      btnCancel_(NewFormButton(this, QStringLiteral("btnCancel"), QStringLiteral("取消(&C)"))) {
     setObjectName(QStringLiteral("frmTreeCompare"));
     setWindowTitle(QStringLiteral("机构对比"));
     setFixedSize(kFormSize);

@@ -2,6 +2,7 @@
 #include "shell/ui/loginform.h"
 
 #include "base/apppaths.h"
+#include "base/ui/formbutton.h"
 #include "base/ui/programpicture.h"
 #include "base/ui/prompter.h"
 #include "datamodule/dtmsql.h"
@@ -47,8 +48,7 @@ QLabel* CreateBackground(QWidget* form, const AppPaths& paths) {
 
 QPushButton* CreateButton(QWidget* form, const QString& objectName, const QString& caption,
                           const QRect& geometry) {
-    auto* button = new QPushButton(caption, form);
-    button->setObjectName(objectName);
+    QPushButton* button = NewFormButton(form, objectName, caption);
     button->setGeometry(geometry);
     // Enter belongs to the password edit: no button is the default that the dialog presses.
     button->setAutoDefault(false);

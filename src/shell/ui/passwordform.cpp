@@ -1,6 +1,7 @@
 // The password change dialog: the old password once, the new one twice.
 #include "shell/ui/passwordform.h"
 
+#include "base/ui/formbutton.h"
 #include "base/ui/prompter.h"
 #include "datamodule/dtmsql.h"
 #include "shell/ui/passwordedit.h"
@@ -18,12 +19,6 @@ namespace {
 
 constexpr QSize kDialogSize(272, 156);
 
-QPushButton* CreateButton(QWidget* dialog, const QString& objectName, const QString& caption) {
-    auto* button = new QPushButton(caption, dialog);
-    button->setObjectName(objectName);
-    return button;
-}
-
 } // namespace
 
 TfrmPassword::TfrmPassword(TdtmSQL& module, QWidget* parent)
@@ -31,8 +26,8 @@ TfrmPassword::TfrmPassword(TdtmSQL& module, QWidget* parent)
       oldPasswordEdit_(CreatePasswordEdit(this, QStringLiteral("btn_Oldpassword"))),
       newPasswordEdit_(CreatePasswordEdit(this, QStringLiteral("btn_NewPassword"))),
       newPasswordAgainEdit_(CreatePasswordEdit(this, QStringLiteral("btn_NewPasswordAgain"))),
-      okButton_(CreateButton(this, QStringLiteral("btnOK"), QStringLiteral("保存(&S)"))),
-      cancelButton_(CreateButton(this, QStringLiteral("btnCancel"), QStringLiteral("关闭(&Q)"))) {
+      okButton_(NewFormButton(this, QStringLiteral("btnOK"), QStringLiteral("保存(&S)"))),
+      cancelButton_(NewFormButton(this, QStringLiteral("btnCancel"), QStringLiteral("关闭(&Q)"))) {
     setObjectName(QStringLiteral("frmPassword"));
     setWindowTitle(QStringLiteral("密码修改"));
     setFixedSize(kDialogSize);
