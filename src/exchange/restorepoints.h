@@ -1,4 +1,4 @@
-// Restore points: copies of the database taken through SQLite's online backup interface before
+// Restore points: consistent copies of the database file (TSQLiteDatabase::CopyTo) taken before
 // every operation that replaces or merges its organisations and persons (restore, receive,
 // organisation import, initialisation) and before an undo, kept in the folder "restore" beside
 // the database file. The last five are kept. A copy is written under a temporary name and renamed

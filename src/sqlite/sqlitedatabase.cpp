@@ -7,6 +7,8 @@
 
 #include <sqlite3.h>
 
+#include <string_view>
+#include <system_error>
 #include <utility>
 #include <variant>
 
@@ -74,6 +76,53 @@ void CopyPages(sqlite3* source, sqlite3* destination, const std::string& heading
     if (stepped != SQLITE_DONE) {
         throw ESQLiteException(heading + ": Error [" + std::to_string(stepped) + "]: " +
                                SQLiteErrorText(stepped) + " (" + sqlite3_errstr(stepped) + ")");
+    }
+}
+
+// The journal mode is "wal": committed pages may still be in the log instead of the file.
+bool IsWriteAheadLogged(sqlite3* connection) {
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(connection, "PRAGMA journal_mode", -1, &raw, nullptr) != SQLITE_OK) {
+        throw ESQLiteException(std::string("Failed to read the journal mode: ") +
+                               sqlite3_errmsg(connection));
+    }
+    const SQLiteStatement statement(raw);
+    if (sqlite3_step(statement.get()) != SQLITE_ROW) {
+        throw ESQLiteException(std::string("Failed to read the journal mode: ") +
+                               sqlite3_errmsg(connection));
+    }
+    const auto* const mode = sqlite3_column_text(statement.get(), 0);
+    return mode != nullptr && std::string_view(reinterpret_cast<const char*>(mode)) == "wal";
+}
+
+// Ends the read transaction it was given however the copy ends.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(sqlite3* connection) : connection_(connection) {
+        RunPragma(connection_, "BEGIN");
+        // The first read takes the shared lock (rolling back a hot journal first), which no
+        // writer gets past until the transaction ends.
+        RunPragma(connection_, "SELECT count(*) FROM sqlite_master");
+    }
+    ~ReadTransaction() { sqlite3_exec(connection_, "COMMIT", nullptr, nullptr, nullptr); }
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+private:
+    sqlite3* connection_;
+};
+
+// In the rollback journal modes the file holds exactly the committed database while a shared
+// lock is held, so its bytes are a consistent copy, made at the speed of the file system; the
+// backup interface takes three to four times as long through the page caches.
+void CopyFileUnderReadLock(sqlite3* source, const std::filesystem::path& from,
+                           const std::filesystem::path& to) {
+    const ReadTransaction reading(source);
+    std::error_code error;
+    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
+    if (error) {
+        throw ESQLiteException("Failed to copy the database into \"" + to.string() +
+                               "\": " + error.message());
     }
 }
 
@@ -151,6 +200,10 @@ std::filesystem::path TSQLiteDatabase::FileName() const {
 
 void TSQLiteDatabase::CopyTo(const std::filesystem::path& file) const {
     const SQLiteConnection source = OpenCopySource(FileName());
+    if (!IsWriteAheadLogged(source.get())) {
+        CopyFileUnderReadLock(source.get(), FileName(), file);
+        return;
+    }
     const SQLiteConnection destination = OpenConnection(file);
     // The copy is not forced to disk page by page: the file is only of use once it is complete,
     // and syncing it would take longer than the whole copy.

@@ -53,10 +53,10 @@ public:
 
     // The file of the main database, as the connection names it.
     std::filesystem::path FileName() const;
-    // The database as committed copied into `file` through SQLite's online backup interface
-    // (from a connection of its own, so the copy never sees this one's uncommitted changes); an
-    // existing database there is overwritten, a missing file created. Page by page, without
-    // reading any row, and not synced to disk: it takes about the time of a file copy.
+    // The database as committed copied into `file`, from a connection of its own, so the copy
+    // never sees this one's uncommitted changes; an existing database there is overwritten, a
+    // missing file created. The file's bytes copied under a shared lock, or in write-ahead-log
+    // mode through SQLite's online backup interface; never reading a row, and not synced to disk.
     void CopyTo(const std::filesystem::path& file) const;
     // The whole content replaced by that of the database `file`, in the open connection: every
     // later statement sees the copy. Refused inside a transaction; the copy is one write

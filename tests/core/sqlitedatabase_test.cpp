@@ -265,7 +265,28 @@ TEST_F(SQLiteDatabaseTest, RollbackToASavepointUndoesOnlyWhatFollowedIt) {
     EXPECT_EQ(db.QueryText("SELECT group_concat(x) FROM t"), "before");
 }
 
-// --- copies through the online backup interface
+// --- copies of the database file
+
+// A copy holds every committed row whatever the journal mode: in write-ahead-log mode the
+// latest commits are still in the log, not in the file, so a copy of the file's bytes would
+// miss them.
+TEST_F(SQLiteDatabaseTest, CopyToTakesEveryCommitInEachJournalMode) {
+    for (const std::string mode : {"delete", "truncate", "persist", "wal"}) {
+        SCOPED_TRACE(mode);
+        const std::filesystem::path file = dir / (mode + ".db");
+        TSQLiteDatabaseUtf source(file);
+        EXPECT_EQ(source.QueryText("PRAGMA journal_mode = " + mode), mode);
+        source.QueryText("PRAGMA wal_autocheckpoint = 0");
+        source.Execute("CREATE TABLE t (x TEXT)");
+        source.Execute("INSERT INTO t VALUES ('committed')");
+        source.StartTransaction();
+        source.Execute("INSERT INTO t VALUES ('uncommitted')");
+        source.CopyTo(dir / (mode + "-copy.db"));
+        source.RollbackTransaction();
+        TSQLiteDatabaseUtf copy(dir / (mode + "-copy.db"));
+        EXPECT_EQ(copy.QueryText("SELECT group_concat(x) FROM t"), "committed");
+    }
+}
 
 TEST_F(SQLiteDatabaseTest, CopyToTakesWhatIsCommittedAndCopyFromPutsItBack) {
     db.Execute("INSERT INTO t VALUES ('kept', 1)");
