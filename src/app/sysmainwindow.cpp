@@ -11,6 +11,7 @@
 #include "exchange/ui/exchangecommands.h"
 #include "exchange/ui/progressdisplay.h"
 #include "exchange/ui/receivedataform.h"
+#include "exchange/ui/restorepointsform.h"
 #include "model/commonstru.h"
 #include "model/currentpsnstru.h"
 #include "model/psnstru.h"

@@ -4,15 +4,20 @@
 
 #include "base/ui/prompter.h"
 #include "datamodule/dtmsql.h"
+#include "exchange/restorepoints.h"
+#include "exchange/ui/restorepointsform.h"
 #include "model/currentpsnstru.h"
+#include "support/modalwindow.h"
 #include "support/runningprogram.h"
 #include "support/scratchdatabase.h"
 #include "syntheticdata.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <filesystem>
 #include <memory>
@@ -20,10 +25,14 @@
 
 namespace {
 
+using osmir::RestorePointOperation;
 using osmir::app::TfrmSysMain;
+using osmir::test::ModalVisit;
+using osmir::test::WhileModal;
 using osmir::ui::PromptAnswer;
 using osmir::ui::Prompter;
 using osmir::ui::PromptRecord;
+using osmir::ui::TfrmRestorePoints;
 
 // The program on a database of a few synthetic persons, its main window in the system area.
 struct SystemArea {
@@ -55,6 +64,24 @@ struct SystemArea {
         return osmir::test::CountRows(osmir::dtmSQL().Database(), "A01");
     }
 };
+
+// The operations the restore point list names, top to bottom.
+QStringList ListedPoints(const TfrmRestorePoints& form) {
+    QStringList operations;
+    const auto& list = *form.findChild<QTreeWidget*>(QStringLiteral("lvRestorePoints"));
+    for (int row = 0; row < list.topLevelItemCount(); ++row) {
+        operations << list.topLevelItem(row)->text(1);
+    }
+    return operations;
+}
+
+QPushButton& PutBackButton(const TfrmRestorePoints& form) {
+    return *form.findChild<QPushButton*>(QStringLiteral("btnPutBack"));
+}
+
+void KeepBefore(RestorePointOperation operation) {
+    osmir::TRestorePoints::KeepBefore(osmir::dtmSQL(), operation);
+}
 
 // The last message box's text.
 QString LastNotice() {
@@ -140,9 +167,53 @@ private slots:
         area.Click(4);
         QCOMPARE(SystemArea::Persons(), std::int64_t{0});
         Prompter::StartScript({PromptAnswer::Yes()});
-        area.Click(6);
+        QStringList listed;
+        const ModalVisit visit = WhileModal<TfrmRestorePoints>(
+            [&listed](TfrmRestorePoints& form) {
+                listed = ListedPoints(form);
+                PutBackButton(form).click();
+            },
+            [&area] { area.Click(6); });
+        QVERIFY(visit.opened && !visit.leftOpen);
+        QCOMPARE(listed, QStringList{QStringLiteral("系统初始化")});
         QCOMPARE(LastNotice(), QStringLiteral("撤销上次操作成功！"));
         QCOMPARE(SystemArea::Dump(), before);
+    }
+
+    // The list offers every restore point, newest first and chosen; an older one can be put back,
+    // and No to the question leaves the list open with nothing changed.
+    void undoPutsBackTheChosenRestorePoint() {
+        SystemArea area;
+        const std::string first = SystemArea::Dump();
+        KeepBefore(RestorePointOperation::Init);
+        osmir::dtmSQL().Database().Execute("delete from A01 where rowid = 1");
+        KeepBefore(RestorePointOperation::Receive);
+        osmir::dtmSQL().Database().Execute("delete from A01");
+        const std::string emptied = SystemArea::Dump();
+
+        Prompter::StartScript({PromptAnswer::No(), PromptAnswer::Yes()});
+        QStringList listed;
+        QString chosenFirst;
+        bool openAfterNo = false;
+        std::string afterNo;
+        WhileModal<TfrmRestorePoints>(
+            [&](TfrmRestorePoints& form) {
+                listed = ListedPoints(form);
+                auto& list = *form.findChild<QTreeWidget*>(QStringLiteral("lvRestorePoints"));
+                chosenFirst = list.currentItem()->text(1);
+                list.setCurrentItem(list.topLevelItem(1));
+                PutBackButton(form).click();
+                openAfterNo = form.isVisible();
+                afterNo = SystemArea::Dump();
+                PutBackButton(form).click();
+            },
+            [&area] { area.Click(6); });
+        QCOMPARE(listed, (QStringList{QStringLiteral("信息接收"), QStringLiteral("系统初始化")}));
+        QCOMPARE(chosenFirst, QStringLiteral("信息接收"));
+        QVERIFY(openAfterNo);
+        QVERIFY(afterNo == emptied);
+        QCOMPARE(LastNotice(), QStringLiteral("撤销上次操作成功！"));
+        QVERIFY(SystemArea::Dump() == first);
     }
 
     void reportExportWritesAPackageAndIsRefusedWithoutOrganisations() {

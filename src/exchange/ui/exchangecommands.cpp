@@ -5,7 +5,6 @@
 #include "exchange/dataexport.h"
 #include "exchange/datainit.h"
 #include "exchange/datarestore.h"
-#include "exchange/dataundo.h"
 #include "exchange/exchangecallbacks.h"
 #include "exchange/ui/exchangeprogresswindow.h"
 #include "exchange/ui/exchangeprompts.h"
@@ -83,12 +82,6 @@ TExchangeResult RunRestore(QWidget* parent, TdtmSQL& dataModule, TProgressDispla
 
 TExchangeResult RunInitialisation(QWidget* parent, TdtmSQL& dataModule) {
     TExchangeResult result = TDataInit::Initialise(dataModule, AskingCallbacks(parent));
-    ShowExchangeResult(parent, result);
-    return result;
-}
-
-TExchangeResult RunUndo(QWidget* parent, TdtmSQL& dataModule) {
-    TExchangeResult result = TDataUndo::Undo(dataModule, {}, AskingCallbacks(parent));
     ShowExchangeResult(parent, result);
     return result;
 }

@@ -28,8 +28,5 @@ TExchangeResult RunRestore(QWidget* parent, TdtmSQL& dataModule, TProgressDispla
 // Every organisation and person deleted, after the advice and the confirmation (both No by
 // default).
 TExchangeResult RunInitialisation(QWidget* parent, TdtmSQL& dataModule);
-// The last operation that replaced or merged the data undone: the newest restore point put back
-// after the question that names it.
-TExchangeResult RunUndo(QWidget* parent, TdtmSQL& dataModule);
 
 } // namespace osmir::ui
