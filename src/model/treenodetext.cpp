@@ -19,4 +19,8 @@ std::string TreeNodeText(const TNodeInfos& node, SearchCodeDisplay searchCode) {
     return text;
 }
 
+bool HasComparisonNote(const TNodeInfos& node) {
+    return (node.MatchedNode() != nullptr) == node.GetMatchCode().empty();
+}
+
 } // namespace osmir

@@ -16,5 +16,7 @@ enum class SearchCodeDisplay {
 };
 
 std::string TreeNodeText(const TNodeInfos& node, SearchCodeDisplay searchCode);
+// The node carries a comparison's note: it is to be created, or it cannot be merged.
+bool HasComparisonNote(const TNodeInfos& node);
 
 } // namespace osmir

@@ -142,6 +142,7 @@ private slots:
     void showsBothTreesWithUnitCodesAndTheMarks_data() {
         QTest::addColumn<bool>("unmergeable");
         QTest::addColumn<QStringList>("packageTree");
+
         QTest::newRow("new") << false
                              << QStringList{QStringLiteral("R1:省局"),
                                             QStringLiteral("  B2:办公室"),
@@ -176,6 +177,27 @@ private slots:
             QCOMPARE(continueButton.text(), QStringLiteral("继续(&G)"));
             QCOMPARE(continueButton.isEnabled(), !unmergeable);
             QCOMPARE(Find<QPushButton>(form, "btnCancel")->text(), QStringLiteral("取消(&C)"));
+        });
+    }
+
+    // Below a long list of known departments, the new organisation is scrolled into view.
+    void theFirstNotedOrganisationIsInView() {
+        OrgRows many = kDatabaseOrgs;
+        for (int i = 10; i < 60; ++i) {
+            many.push_back(
+                {"001.001.0" + std::to_string(i), "001.001", "处室" + std::to_string(i), "", "2"});
+        }
+        db_.reset();
+        db_ = std::make_unique<ReceivingDatabase>(many);
+        many.push_back({"001.001.099", "001.001", "新处", "N1", "1"});
+        Inspect(many, [](TfrmTreeCompare& form) {
+            const QTreeView& tree = *Find<TframeTree>(form, "framePack")->Tree();
+            const QModelIndex root = tree.model()->index(0, 0);
+            const QModelIndex added =
+                tree.model()->index(tree.model()->rowCount(root) - 1, 0, root);
+            QCOMPARE(added.data().toString(), QStringLiteral("N1:新处【新增机构】"));
+            QVERIFY(tree.viewport()->rect().contains(tree.visualRect(added)));
+            QVERIFY(!tree.selectionModel()->isSelected(added));
         });
     }
 

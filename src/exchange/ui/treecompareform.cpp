@@ -3,6 +3,8 @@
 
 #include "base/ui/formbutton.h"
 #include "model/nodeinfos.h"
+#include "model/opencode.h"
+#include "model/treenodetext.h"
 #include "model/ui/treeframe.h"
 
 #include <QHBoxLayout>
@@ -110,8 +112,23 @@ void TfrmTreeCompare::Prepare(const TTreeComparison& comparison) {
     QPalette palette = lblShuoming_->palette();
     palette.setColor(QPalette::WindowText, comparison.HasUnmergeable ? Qt::red : Qt::blue);
     lblShuoming_->setPalette(palette);
+    notedCode_.clear();
+    for (std::size_t i = 0; i < comparison.PackageTree.NodeCount(); ++i) {
+        const TNodeInfos& node = comparison.PackageTree.GetNode(i);
+        if (HasComparisonNote(node)) {
+            notedCode_ = node.GetCode();
+            break;
+        }
+    }
+    framePack_->ScrollToNode(notedCode_);
     btnContinue_->setEnabled(!comparison.HasUnmergeable);
     (comparison.HasUnmergeable ? btnCancel_ : btnContinue_)->setDefault(true);
+}
+
+void TfrmTreeCompare::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Again now that the tree has its size.
+    framePack_->ScrollToNode(notedCode_);
 }
 
 void TfrmTreeCompare::btnContinueClick() {

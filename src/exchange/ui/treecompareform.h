@@ -10,6 +10,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <string>
 
 class QLabel;
 class QPushButton;
@@ -33,6 +34,9 @@ public:
     void Prepare(const TTreeComparison& comparison);
     bool Continued() const { return continued_; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void btnContinueClick();
     void btnCancelClick();
@@ -43,6 +47,8 @@ private:
     QPushButton* btnContinue_;
     QPushButton* btnCancel_;
     bool continued_ = false;
+    // The first organisation of the package with a note: what the user has to look at.
+    std::string notedCode_;
 };
 
 // The comparison as the receive asks for it: the form shown modally over parent.

@@ -112,6 +112,13 @@ void TframeTree::Locate(std::string_view code) {
     tree_->scrollTo(index);
 }
 
+void TframeTree::ScrollToNode(std::string_view code) {
+    const TNodeInfos* node = table_ != nullptr ? table_->FindNode(code) : nullptr;
+    if (node != nullptr) {
+        tree_->scrollTo(model_->IndexOf(*node), QAbstractItemView::PositionAtCenter);
+    }
+}
+
 bool TframeTree::FindByCaption(std::string_view text) {
     if (table_ == nullptr) {
         return false;

@@ -46,6 +46,9 @@ public:
     // Selects and focuses the node the code leads to down the hierarchical codes; nothing
     // changes when it leads nowhere. An empty code locates the selected node again.
     void Locate(std::string_view code);
+    // Scrolls the node of that code into view, leaving the selection as it is; nothing happens
+    // when no node has the code.
+    void ScrollToNode(std::string_view code);
     // Locates the next node after the selected one (in load order) whose caption contains the
     // text; false, with nothing changed, when no later node does.
     bool FindByCaption(std::string_view text);
