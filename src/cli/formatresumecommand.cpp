@@ -3,7 +3,8 @@
 #include "cli/command.h"
 #include "edit/jlcut.h"
 
-#include <iostream>
+#include <istream>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -17,7 +18,7 @@ const CommandRegistration registration{Command{
             throw UsageError{"takes no arguments"};
         }
         std::ostringstream input;
-        input << std::cin.rdbuf();
+        input << context.in.rdbuf();
         const std::string text = input.str();
         edit::TJLCut cut;
         if (!cut.FormatText(text)) {

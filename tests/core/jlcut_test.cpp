@@ -16,8 +16,8 @@ using Lines = std::vector<std::string>;
 
 const std::string kIndent(18, ' ');
 
-std::string Blanks(int count) {
-    return std::string(static_cast<std::size_t>(count), ' ');
+std::string Blanks(std::size_t count) {
+    return kIndent.substr(0, count);
 }
 
 struct LayoutCase {
