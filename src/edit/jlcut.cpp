@@ -63,6 +63,35 @@ std::vector<std::string> LinesOf(std::string_view text) {
     return {lines.begin(), lines.end()};
 }
 
+// Every innermost parenthesised group, "(" and ")" with no parenthesis between, replaced by what
+// `replacement` makes of it, left to right; false when there was none. ("(" and ")" are never
+// part of a longer character in GB18030.)
+bool ReplaceInnermostGroups(std::string& text,
+                            const std::function<std::string(const std::string&)>& replacement) {
+    std::string result;
+    std::size_t done = 0;
+    for (std::size_t open = text.find('('); open != std::string::npos;) {
+        const std::size_t next = text.find_first_of("()", open + 1);
+        if (next == std::string::npos) {
+            break;
+        }
+        if (text[next] == '(') {
+            open = next;
+            continue;
+        }
+        result.append(text, done, open - done);
+        result += replacement(text.substr(open, next + 1 - open));
+        done = next + 1;
+        open = text.find('(', done);
+    }
+    if (done == 0) {
+        return false;
+    }
+    result.append(text, done);
+    text = std::move(result);
+    return true;
+}
+
 const std::string& FullWidthOpening() {
     static const std::string opening = ToGbk("（");
     return opening;
@@ -73,8 +102,7 @@ const std::string& FullWidthOpening() {
 TJLCut::TJLCut()
     : anyParenthesis_(GbkPattern(R"((\(|\)|（|）))")),
       periodStart_(GbkPattern(R"((\d{4}\.\d{2}--(\d{4}\.\d{2}|.{4}\s{2,5}|\s{2,9})))")),
-      innermostGroup_(GbkPattern(R"((\([^\(\)]*?\)))")),
-      headAndRest_(GbkPattern(R"(^(\S.{17})(.*))")),
+      lineHead_(GbkPattern(R"(^\S.{17})")),
       nestedPeriod_(GbkPattern(R"((\(\d{4}\.\d{2}--\d{4}\.\d{2}[^\)]))")),
       fullRangeAtStart_(GbkPattern(R"(^\d{4}\.\d{2}--\d{4}\.\d{2})")),
       rangeHead_(GbkPattern(R"((\d{4}\.)(\d{1,2})(\.\d{1,2})*\s?(－|—|-{1,2})\s?)"
@@ -140,12 +168,13 @@ void TJLCut::HalfWidthParentheses() {
 // group is replaced by a key, and nested groups become keys inside keys.
 void TJLCut::ProtectParenthesisedText() {
     protected_.clear();
-    while (std::regex_search(working_, innermostGroup_)) {
-        working_ = ReplaceEach(working_, innermostGroup_, [this](const std::smatch& m) {
-            std::string key = CreateGuidText();
-            protected_.emplace_back(key, m.str());
-            return key;
-        });
+    const auto protect = [this](const std::string& group) {
+        std::string key = CreateGuidText();
+        protected_.emplace_back(key, group);
+        return key;
+    };
+    // Each round protects the groups that the one before left innermost.
+    while (ReplaceInnermostGroups(working_, protect)) {
     }
 }
 
@@ -194,9 +223,9 @@ void TJLCut::RestoreParentheses() {
 // indent and loses the blanks after it.
 void TJLCut::RemovePeriodSpaces() {
     for (std::string& line : lines_) {
-        std::smatch parts;
-        if (std::regex_search(line, parts, headAndRest_)) {
-            line = parts.str(1) + WithoutBlanks(parts.str(2));
+        std::smatch head;
+        if (std::regex_search(line, head, lineHead_)) {
+            line = head.str() + WithoutBlanks(line.substr(head.str().size()));
         } else {
             line = RemoveInnerSpaces(line);
         }

@@ -47,10 +47,12 @@ private:
     std::vector<ProtectedText> protected_;
     std::size_t restoreCursor_ = 0;
 
+    // The engine recurses once per byte that a repetition takes, so no pattern repeats over free
+    // text without bound: a long text would exhaust the stack. The innermost parenthesised groups
+    // are found by a scan, and the rest of a line behind its head is taken as it is.
     const std::regex anyParenthesis_;   // P1
     const std::regex periodStart_;      // P2
-    const std::regex innermostGroup_;   // P3
-    const std::regex headAndRest_;      // P4
+    const std::regex lineHead_;         // P4, the 18-byte head of a line that has one
     const std::regex nestedPeriod_;     // P5
     const std::regex fullRangeAtStart_; // the start check
     const std::regex rangeHead_;        // step 2, a range with two dates

@@ -115,22 +115,24 @@ TEST(TJLCut, EveryPeriodHeadIsEighteenGbkBytes) {
     }
 }
 
-TEST(TJLCut, TheLongestResumeTheFieldHoldsIsLaidOut) {
-    // More than the 8000 bytes the field holds: one period of 3990 characters, then 100 periods
-    // in parentheses.
+TEST(TJLCut, LongTextsDoNotExhaustTheStack) {
+    // Far more than the field's 8000 bytes, inside parentheses and outside; 100 nested periods.
     std::string text = "1990.09--1995.07 ";
-    for (int i = 0; i < 3990; ++i) {
+    std::string inParentheses = "（1996.09--1997.07 ";
+    for (int i = 0; i < 60000; ++i) {
         text += "某";
+        inParentheses += "甲";
     }
-    std::string nested;
+    text += inParentheses + "）";
     for (int i = 0; i < 100; ++i) {
-        nested += "（1996.09--1997.07 甲）";
+        text += "（1996.09--1997.07 乙）";
     }
     TJLCut cut;
-    ASSERT_TRUE(cut.FormatText(text + nested));
-    ASSERT_EQ(cut.Lines().size(), 101u);
-    EXPECT_EQ(GbkByteLength(cut.Lines().front()), 18u + 2 * 3990);
-    EXPECT_EQ(cut.Lines().back(), kIndent + "（1996.09--1997.07甲）");
+    ASSERT_TRUE(cut.FormatText(text));
+    ASSERT_EQ(cut.Lines().size(), 102u);
+    EXPECT_EQ(GbkByteLength(cut.Lines()[0]), 18u + 2 * 60000);
+    EXPECT_EQ(GbkByteLength(cut.Lines()[1]), 18u + 2 + 16 + 2 * 60000 + 2);
+    EXPECT_EQ(cut.Lines().back(), kIndent + "（1996.09--1997.07乙）");
 }
 
 } // namespace
