@@ -189,16 +189,15 @@ std::optional<TPostTitles> UpdatePostTitles(TdtmSQL& dataModule, std::string_vie
         }
     }
     TSQLiteDatabase& database = dataModule.Database();
+    for (const Title& title : emptyCells) {
+        dataModule.WritePersonRows(
+            personId, [&] { StoreTitle(database, personId, title.field, *title.text); });
+        cells.ShowText(title.field, *title.text);
+    }
     dataModule.WritePersonRows(personId, [&] {
-        for (const Title& title : emptyCells) {
-            StoreTitle(database, personId, title.field, *title.text);
-        }
         database.SetTextParam(":A0000", std::string(personId));
         database.Execute(kPrincipalPostSql);
     });
-    for (const Title& title : emptyCells) {
-        cells.ShowText(title.field, *title.text);
-    }
     return titles;
 }
 

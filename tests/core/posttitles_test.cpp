@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -287,6 +288,26 @@ TEST_F(PostTitles, ThePersonListingFollowsTheStoredTitle) {
     ASSERT_EQ(after.size(), 1u);
     EXPECT_EQ(after.front().A0192, "财政厅办公室主任");
     EXPECT_EQ(db.Module().PersonListing().FullReads(), fullReads) << "only the person is read";
+}
+
+TEST_F(PostTitles, AFailingFlagKeepsTheTitlesStoredShownAndListed) {
+    AddPost(kOfficeHead, {{"A0221", "0121"}});
+    const auto listing = BuildPersonListQuery("", "001.001.001", Subordinates::Excluded);
+    ASSERT_TRUE(listing);
+    TPersonList list;
+    db.Module().QueryPersonList(*listing, list);
+    const auto fullReads = db.Module().PersonListing().FullReads();
+    Database().Execute("create trigger keep_flags before update of A0295 on A02 "
+                       "begin select raise(abort, 'flags are kept'); end");
+
+    FormCells cells;
+    EXPECT_THROW(UpdatePostTitles(db.Module(), person, cells), std::exception);
+    EXPECT_EQ(Stored("A0192"), "财政厅办公室主任");
+    EXPECT_EQ(cells.texts["A0192A"], "省财政厅办公室主任");
+    db.Module().QueryPersonList(*listing, list);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list.front().A0192, "财政厅办公室主任");
+    EXPECT_EQ(db.Module().PersonListing().FullReads(), fullReads);
 }
 
 // A current or earlier post with what decides the principal post.
