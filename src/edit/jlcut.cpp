@@ -1,6 +1,9 @@
-// The resume formatter. The patterns run on GB18030 bytes: "." is one byte, ".{4}" two Chinese
-// characters, so a date head comes out 18 columns wide as the form prints it.
+// The resume formatter. The patterns run on the text's column bytes (GBK bytes): "." is one
+// byte, ".{4}" two Chinese characters, so a date head comes out 18 columns wide as the form
+// prints it.
 #include "edit/jlcut.h"
+
+#include "edit/columnbytes.h"
 
 #include "base/textcodec.h"
 #include "base/texthelpers.h"
@@ -111,13 +114,13 @@ TJLCut::TJLCut()
                            R"((\d{4}\.\d{2}|.{4}\s{2,5}|\s{2,9}))")) {}
 
 bool TJLCut::FormatText(std::string_view text) {
-    std::string reflowed(text);
-    std::string gbk = ToGbk(reflowed);
-    if (!std::regex_search(gbk, fullRangeAtStart_)) {
+    if (!std::regex_search(text.begin(), text.end(), fullRangeAtStart_)) {
         return false;
     }
+    std::string reflowed(text);
     ReflowParagraphs(reflowed);
-    working_ = ToGbk(reflowed);
+    const TColumnBytes columns(reflowed);
+    working_ = columns.Bytes();
     NormaliseHeads();
     HalfWidthParentheses();
     ProtectParenthesisedText();
@@ -127,7 +130,7 @@ bool TJLCut::FormatText(std::string_view text) {
     RestoreParentheses();
     RemovePeriodSpaces();
     for (std::string& line : lines_) {
-        line = GbkToUtf8(line);
+        line = columns.ToUtf8(line);
     }
     return true;
 }

@@ -18,9 +18,9 @@ public:
     // Lays out `text` (UTF-8) into lines. False, with nothing else done, when the text does not
     // begin with a full date range "yyyy.mm--yyyy.mm"; true otherwise.
     //
-    // The patterns run on the text's GB18030 bytes, so that widths count the columns of the
-    // printed form: a GBK character is two bytes, an ASCII one one byte; a character outside
-    // GBK is four bytes and is kept. Throws ETextConversionError for text that is not UTF-8.
+    // The patterns run on the text's column bytes (TColumnBytes), so that widths count the
+    // columns of the printed form: a Chinese character is two bytes, an ASCII one one byte.
+    // Throws ETextConversionError for text that is not UTF-8.
     bool FormatText(std::string_view text);
 
     // The lines of the last successful FormatText, in UTF-8.
@@ -40,7 +40,7 @@ private:
     void RestoreParentheses();
     void RemovePeriodSpaces();
 
-    // All of these hold GB18030 bytes while FormatText runs.
+    // All of these hold column bytes while FormatText runs.
     std::string working_;
     std::vector<std::string> lines_;
     std::vector<std::string> parentheses_;

@@ -70,6 +70,12 @@ TEST(TJLCut, LaysOutPeriodsOneALineWithEighteenByteHeads) {
         {"a character outside GBK is kept",
          "1990.09--1995.07 在𠀀某处工作",
          {"1990.09--1995.07  在𠀀某处工作"}},
+        {"characters outside GBK take two columns like any Chinese character",
+         "1990.09--1995.07 甲 2003.3--𠀀㐀  某处",
+         {"1990.09--1995.07  甲", "2003.03--𠀀㐀" + Blanks(5) + "某处"}},
+        {"their stand-ins do not clash with characters of the user-defined area",
+         "1990.09--1995.07 \uE000𠀀\uE001㐀",
+         {"1990.09--1995.07  \uE000𠀀\uE001㐀"}},
     };
     for (const LayoutCase& c : cases) {
         TJLCut cut;
