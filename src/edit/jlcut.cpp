@@ -21,17 +21,13 @@ constexpr std::string_view kLineBreak = "\r\n";
 constexpr std::string_view kIndent = "                  "; // 18 blanks
 constexpr std::size_t kHeadRangeWidth = 9;                 // "yyyy.mm" or the text after "--"
 
-std::string ToGbk(std::string_view utf8) {
-    return Utf8ToEncoding(utf8, "GB18030");
-}
-
-// A pattern written in UTF-8, compiled for the GB18030 bytes of the text. The classic locale
+// A pattern written in UTF-8, compiled for the column bytes of the text. The classic locale
 // keeps "\s", "\S" and "\d" to ASCII, whatever locale the program runs in: a byte of a Chinese
 // character is neither a blank nor a digit.
 std::regex GbkPattern(std::string_view utf8Pattern) {
     std::regex pattern;
     pattern.imbue(std::locale::classic());
-    pattern.assign(ToGbk(utf8Pattern), std::regex::ECMAScript);
+    pattern.assign(Utf8ToGbk(utf8Pattern), std::regex::ECMAScript);
     return pattern;
 }
 
@@ -67,8 +63,8 @@ std::vector<std::string> LinesOf(std::string_view text) {
 }
 
 // Every innermost parenthesised group, "(" and ")" with no parenthesis between, replaced by what
-// `replacement` makes of it, left to right; false when there was none. ("(" and ")" are never
-// part of a longer character in GB18030.)
+// `replacement` makes of it, left to right; false when there was none. (No byte of a longer
+// character is "(" or ")".)
 bool ReplaceInnermostGroups(std::string& text,
                             const std::function<std::string(const std::string&)>& replacement) {
     std::string result;
@@ -96,7 +92,7 @@ bool ReplaceInnermostGroups(std::string& text,
 }
 
 const std::string& FullWidthOpening() {
-    static const std::string opening = ToGbk("（");
+    static const std::string opening = Utf8ToGbk("（");
     return opening;
 }
 

@@ -21,26 +21,26 @@ constexpr std::size_t kMaxLevels = 9;
 // legal-entity unit down to its own organisation; organisation groups are left out. The
 // pseudo organisation "XXX" is a unit of its own without a short name; "001.001" counts as a
 // unit whatever its type. The path follows whole code segments, so "001.0011" is not below
-// "001.001". A post's rows stay together: posts of equal sort key follow their sort number and
-// key before the path's codes.
+// "001.001". A post's rows stay together: posts of equal sort key follow their sort number, then
+// the order they were stored in, before the path's codes.
 constexpr const char* kPathRowsSql =
     "with ORGS as ("
     " select B0111, B0105, case when B0111 = '001.001' and B0194 = '2' then '1' else B0194 end"
     " as KIND from B01 where B0111 <> 'XXX'"
     " union all select 'XXX', '', '1'),"
     " POSTS as ("
-    " select A0200, A0201, A0201A, A0215A, A0278, SORTID,"
+    " select rowid as POSTROW, A0201, A0201A, A0215A, A0278, SORTID,"
     " coalesce(nullif(A0223, ''), 0) + case when A0278 = '1' then 0 else 1000 end as SORTKEY"
     " from A02 where A0000 = :A0000 and A0281 = '1'),"
-    " PATHS as ("
+    " PATHS as materialized ("
     " select P.*, O.B0111, O.B0105, O.KIND from POSTS P join ORGS O"
     " on P.A0201 = O.B0111 or substr(P.A0201, 1, length(O.B0111) + 1) = O.B0111 || '.')"
     " select R.A0278, R.KIND, R.B0105, R.A0201A,"
     " case when R.B0111 = R.A0201 then R.A0215A else '' end as POSTNAME"
     " from PATHS R"
-    " where R.KIND <> '3' and R.B0111 >= (select max(U.B0111) from PATHS U"
-    " where U.A0200 = R.A0200 and U.KIND = '1')"
-    " order by R.SORTKEY, R.SORTID, R.A0200, R.B0111";
+    " where coalesce(R.KIND, '') <> '3' and R.B0111 >= (select max(U.B0111) from PATHS U"
+    " where U.POSTROW = R.POSTROW and U.KIND = '1')"
+    " order by R.SORTKEY, R.SORTID, R.POSTROW, R.B0111";
 
 // The first current post with a post level, by level, then the sort number of its organisation
 // (posts outside the tree last), then the date it reached the level.
