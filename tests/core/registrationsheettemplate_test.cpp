@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -103,7 +104,7 @@ bool IsMultiRowSet(std::string_view set) {
 }
 
 // A cell name split into its field and, for a multi-row set, its row: "A0801B_3" is A0801B in row
-// 3; row -1 when the name has no "_" after its first character.
+// 3; row -1 when the name has no "_" after its first character, -2 when no number follows it.
 struct FieldRef {
     std::string field;
     int row = -1;
@@ -128,11 +129,15 @@ class TemplateRules {
 public:
     TemplateRules(const SheetTemplate& sheet, const TPsnStru& schema)
         : sheet_(sheet), schema_(schema) {
+        std::set<std::string> lookupKeys; // the form looks names up without regard to case
         for (const TemplateCell& cell : sheet_.cells) {
-            const std::string& name = cell.name;
-            if (!byName_.emplace(name, &cell).second) {
-                Fault("the name " + name + " is used twice");
+            std::string key = cell.name;
+            std::ranges::transform(key, key.begin(),
+                                   [](unsigned char c) { return std::toupper(c); });
+            if (!lookupKeys.insert(key).second) {
+                Fault("the name " + cell.name + " is used twice");
             }
+            byName_.emplace(cell.name, &cell);
         }
     }
 
@@ -474,6 +479,9 @@ TEST_F(RegistrationSheetTemplate, EachBrokenRuleIsFound) {
          "A6009 has no cell for row slot 6"},
         {"a name used twice",
          {{"name=\"A0111A@\"", "name=\"A0114A@\""}},
+         "the name A0114A is used twice"},
+        {"a name used twice in another case",
+         {{"name=\"A0111A@\"", "name=\"a0114a\""}},
          "the name A0114A is used twice"},
         {"a photo over other cells",
          {{"cell V1:Z4 style=photo", "cell V1:Z3 style=photo"}},
