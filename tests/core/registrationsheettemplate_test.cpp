@@ -1,8 +1,8 @@
 // The shipped registration sheet template (Table/gwy.cll) against the rules of the form that
 // loads it: the cells the form and the set handlers look up, the row slots of every multi-row
 // set, the empty slots hidden and nothing else, the add-a-row buttons closing their groups, the
-// photo range, the drop-downs and pickers, and every named field present in its set of the field
-// definitions. Each rule is also shown to catch a template that breaks it.
+// photo range, the resume box's size, the drop-downs and pickers, and every named field present
+// in its set of the field definitions. Each rule is also shown to catch a template that breaks it.
 //
 // The template is loaded into a sheet as the registration form loads it, and the rules are
 // checked on what the sheet then holds.
@@ -36,6 +36,8 @@ struct TemplateCell {
     int input = edit::kInputLocked;
     std::string button;
     std::string drop; // the items joined by "|"
+    int widthPixels = 0;
+    int heightPixels = 0;
 
     bool IsEditable() const { return input == edit::kInputEditable; }
 };
@@ -68,10 +70,19 @@ SheetTemplate ReadSheetTemplate(const std::string& text) {
     for (const edit::TCellPos& pos : sheet.NamedCells()) {
         std::string name = sheet.GetCellName(pos.col, pos.row);
         std::erase(name, '@');
-        result.cells.push_back({std::move(name), sheet.GetMergedRange(pos.col, pos.row),
-                                sheet.GetCellInput(pos.col, pos.row),
+        const edit::TCellRange range = sheet.GetMergedRange(pos.col, pos.row);
+        int width = 0;
+        for (int col = range.col1; col <= range.col2; ++col) {
+            width += sheet.GetColWidth(col);
+        }
+        int height = 0;
+        for (int row = range.row1; row <= range.row2; ++row) {
+            height += sheet.GetRowHeight(row);
+        }
+        result.cells.push_back({std::move(name), range, sheet.GetCellInput(pos.col, pos.row),
                                 sheet.GetCellButtonText(pos.col, pos.row),
-                                JoinedItems(sheet.GetCellDropList(pos.col, pos.row))});
+                                JoinedItems(sheet.GetCellDropList(pos.col, pos.row)), width,
+                                height});
     }
     return result;
 }
@@ -151,6 +162,7 @@ public:
         CheckFields();
         CheckRowSlots();
         CheckPhoto();
+        CheckResumeBox();
         CheckHiddenRows();
         CheckRevealButtons();
         CheckPostBlocks();
@@ -251,6 +263,14 @@ private:
         const TemplateCell* photo = Cell("photo");
         if (photo != nullptr && !(photo->range == edit::TCellRange{22, 1, 26, 4})) {
             Fault("the photo cell does not cover V1:Z4");
+        }
+    }
+
+    // The resume is laid out for a box of 630 x 520 pixels; the cell is that box.
+    void CheckResumeBox() {
+        const TemplateCell* resume = Cell("JL");
+        if (resume != nullptr && (resume->widthPixels != 630 || resume->heightPixels != 520)) {
+            Fault("the resume box is not the 630 x 520 pixels the resume is laid out for");
         }
     }
 
@@ -486,6 +506,9 @@ TEST_F(RegistrationSheetTemplate, EachBrokenRuleIsFound) {
         {"a photo over other cells",
          {{"cell V1:Z4 style=photo", "cell V1:Z3 style=photo"}},
          "the photo cell does not cover V1:Z4"},
+        {"a resume box of another width",
+         {{"colwidth C-U 35", "colwidth C-U 36"}},
+         "the resume box is not the 630 x 520 pixels the resume is laid out for"},
         {"the last post shown",
          {{"hidden 36-130", "hidden 36-129"}},
          "row 130 is an empty slot but not hidden"},
