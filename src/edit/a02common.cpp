@@ -160,7 +160,8 @@ std::string TA02Common::GetOrgPath(std::string_view code, const TOpenCode* orgTa
     for (const TNodeInfos* up = node->Parent(); up != nullptr; up = up->Parent()) {
         const bool legalPerson = IsOrgType(*up, kLegalPersonUnit);
         if (legalPerson || IsOrgType(*up, kInternalDepartment)) {
-            path = "|" + std::string(up->GetCaption()) + path;
+            path.insert(0, up->GetCaption());
+            path.insert(0, "|");
         }
         if (legalPerson) {
             break;

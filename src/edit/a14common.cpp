@@ -103,12 +103,23 @@ std::string TA14Common::ComposeRewardsText() {
         const std::string code = FieldValue(kItem);
         const std::string date = TDateHelper::FormatDateText(FieldValue(kApproved), kChineseDate);
         const std::string revoked = TDateHelper::FormatDateText(FieldValue(kRevoked), kChineseDate);
-        std::string sentence = date + "经" + FieldValue(kAuthority) + "批准，";
-        sentence += code.starts_with(kRewardCodes) ? name + "。" : "受" + name + "处分。";
-        if (!revoked.empty() && code.starts_with(kPunishmentCodes)) {
-            sentence = WithoutLastCharacter(sentence) + "，于" + revoked + "撤销。";
+        std::string sentence = date;
+        sentence.append("经").append(FieldValue(kAuthority)).append("批准，");
+        if (code.starts_with(kRewardCodes)) {
+            sentence.append(name).append("。");
+        } else {
+            sentence.append("受").append(name).append("处分。");
         }
-        text = text.empty() ? sentence : WithoutLastCharacter(text) + "；" + sentence;
+        if (!revoked.empty() && code.starts_with(kPunishmentCodes)) {
+            sentence = WithoutLastCharacter(sentence);
+            sentence.append("，于").append(revoked).append("撤销。");
+        }
+        // Each further sentence replaces the full stop of the text before it.
+        if (!text.empty()) {
+            text = WithoutLastCharacter(text);
+            text.append("；");
+        }
+        text += sentence;
     }
     stru.First();
     return text;

@@ -270,7 +270,7 @@ std::string TBaseCommon::GetNamedCode(std::string_view name) {
     return cell_.GetCellValue(curCol_, curRow_);
 }
 
-void TBaseCommon::SetRowIndex(int index) {
+void TBaseCommon::SetRowIndex(int index) const {
     Stru().SetRowIndex(index);
 }
 

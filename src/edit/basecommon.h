@@ -70,7 +70,7 @@ public:
     std::string GetNamedText(std::string_view name);
     std::string GetNamedCode(std::string_view name);
 
-    void SetRowIndex(int index);
+    void SetRowIndex(int index) const;
     static bool IsMultiRowSet(std::string_view setCode);
     void ShowError(const std::string& text);
 

@@ -12,14 +12,13 @@ public:
     // The caption of every rule message box.
     static constexpr std::string_view kCaption = "提示";
 
+    TSheetMessages() = default;
+    virtual ~TSheetMessages() = default;
+    TSheetMessages(const TSheetMessages&) = delete;
+    TSheetMessages& operator=(const TSheetMessages&) = delete;
+
     // A message box with the text, kCaption and an OK button.
     virtual void ShowError(const std::string& text) = 0;
-
-protected:
-    TSheetMessages() = default;
-    ~TSheetMessages() = default;
-    TSheetMessages(const TSheetMessages&) = default;
-    TSheetMessages& operator=(const TSheetMessages&) = default;
 };
 
 } // namespace osmir::edit

@@ -133,6 +133,12 @@ TEST_F(BaseCommon, RowNumbersThatAreNoNumbersAreNotRead) {
     EXPECT_EQ(Value(Set("A06", 2), 1, "A0604"), "20100101") << "01 is row 1 in decimal";
 }
 
+TEST_F(BaseCommon, ARowWithoutCellsIsStillTheRowRead) {
+    edit::TBaseCommon& handler = Handler("A06", 4, RowCells({"A0611"}, 2));
+    handler.ReadRowFromGrid(3);
+    EXPECT_EQ(handler.Stru().RowIndex(), 3) << "what the save adds goes to row 3, not row 0";
+}
+
 TEST_F(BaseCommon, WritingAValueShowsItsHiddenRows) {
     // Rows of the sheet: 1 home and A0611_0, 2 A0611_1, 3 A0611_2.
     std::vector<std::string> names = {"x1", "x2", "x3", "x4", "x5", "x6", "x7"};

@@ -16,7 +16,6 @@ namespace osmir {
 namespace {
 
 using test::TCellEntries;
-using test::TRuleCase;
 
 // The entries with the changes applied: a changed name replaces the entry, a new one is added.
 TCellEntries With(TCellEntries entries, const TCellEntries& changes) {
@@ -274,6 +273,13 @@ TEST_F(SingleRowRules, RetirementSetsThePersonsState) {
         EXPECT_EQ(Value(Set("A01"), 0, "A0163"), c.state);
         EXPECT_TRUE(Set("A01").IsRowUnchanged());
     }
+}
+
+TEST_F(SingleRowRules, ASheetWithoutJoiningDateAsksForNone) {
+    edit::TA01Common base(sheet, Index(), messages, db.Module());
+    base.SetStru(Set("A01"));
+    EXPECT_TRUE(base.CheckPartyInfo());
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(SingleRowRules, RefusedSaveReadsNothing) {

@@ -45,7 +45,8 @@ TEST(ComputeDuration, Examples) {
 TEST(ComputeDuration, NeedsTwoDates) {
     for (const auto& [start, end] : std::vector<std::pair<std::string, std::string>>{
              {"", "20080131"}, {"20080101", " "}, {"2008", "20080131"}, {"20080101", "20080132"}}) {
-        SCOPED_TRACE(start + " - " + end);
+        SCOPED_TRACE("start " + start);
+        SCOPED_TRACE("end " + end);
         const edit::TDuration duration = edit::TA11Common::ComputeDuration(start, end);
         EXPECT_FALSE(duration.valid);
         EXPECT_EQ(duration.months, "");
@@ -146,8 +147,8 @@ protected:
                   {"QRZXL", "QRZXLXX", "QRZXW", "QRZXWXX", "ZZXL", "ZZXLXX", "ZZXW", "ZZXWXX"});
         return Index();
     }
-    std::string Base(std::string_view field) { return Value(Set("A01"), 0, field); }
-    std::string Flags(int row) {
+    static std::string Base(std::string_view field) { return Value(Set("A01"), 0, field); }
+    static std::string Flags(int row) {
         std::string flags;
         for (const char* flag : {"A0831", "A0832", "A0838", "A0839", "A0834", "A0835"}) {
             flags += Value(Set("A08"), row, flag);
@@ -176,6 +177,7 @@ TEST_F(EducationSummary, HighestFullTimeAndInServiceLevels) {
     EXPECT_EQ(Base("QRZXW"), "学士");
     EXPECT_EQ(Base("QRZXWXX"), "某大学数学");
     EXPECT_EQ(Base("ZZXL"), "大学本科");
+    EXPECT_EQ(Base("ZZXLXX"), "党校");
     EXPECT_EQ(Base("ZZXW"), "硕士");
     EXPECT_EQ(Base("ZZXWXX"), "党校");
     EXPECT_EQ(TextOf("QRZXWXX"), "某大学数学");
@@ -239,7 +241,9 @@ protected:
             Put(cell.name + slot, cell.text, cell.code);
         }
     }
-    std::string Post(int row, std::string_view field) { return Value(Set("A02"), row, field); }
+    static std::string Post(int row, std::string_view field) {
+        return Value(Set("A02"), row, field);
+    }
 
     TOpenCode orgs;
     edit::TA02Common handler;
