@@ -170,6 +170,21 @@ protected:
     test::RecordedMessages messages;
 };
 
+// Clearing the form hides the index's rows again: exactly the rows the template hides.
+TEST(RegistrationTemplateIndex, HiddenRowsAreTheTemplatesHiddenRows) {
+    edit::TSheet sheet;
+    sheet.OpenTemplate(AppPaths(test::BuiltProgramDir()).GridTemplateFile().string(), "");
+    const edit::TCellIndex index(sheet);
+    std::vector<int> hidden;
+    for (int row = 1; row <= sheet.GetRowCount(); ++row) {
+        if (sheet.IsRowHidden(row)) {
+            hidden.push_back(row);
+        }
+    }
+    ASSERT_FALSE(hidden.empty());
+    EXPECT_EQ(index.HiddenRows(), hidden);
+}
+
 TEST_F(RegistrationSave, APersonTypedIntoTheTemplateIsStoredAndShownAgain) {
     PadSets();
     {
