@@ -307,6 +307,27 @@ private slots:
         QCOMPARE(db_->Count("A01"), continued ? 2 : 0);
     }
 
+    // A name longer than its field refuses the package; the details say whose, in which set and
+    // which field, and nothing is stored.
+    void aRefusedValueIsNamedInTheDetails() {
+        PersonRows persons = kPersons;
+        persons[1].name.clear();
+        for (int i = 0; i < 11; ++i) { // 22 GBK bytes in a field of 20
+            persons[1].name += "长";
+        }
+        const auto package = db_->WritePackage("long.vqup", "U", kDatabaseOrgs, persons);
+        const std::string before = db_->Dump();
+        ReceiveWith(package);
+        const PromptRecord& refusal = Prompter::Asked().back();
+        QCOMPARE(refusal.kind, PromptRecord::Kind::Error);
+        QCOMPARE(refusal.text, QStringLiteral("文件类型有问题，无法接收！"));
+        for (const char* named : {"A01", "A0101", "22222222-2222-2222-2222-222222222222"}) {
+            QVERIFY2(refusal.details.contains(QLatin1String(named)), qPrintable(refusal.details));
+        }
+        QVERIFY(!form_->Received());
+        QCOMPARE(db_->Dump(), before);
+    }
+
     void aFailedReceiveIsReportedWithItsCause() {
         const auto backup = db_->WritePackage("backup.vqup", "B", kDatabaseOrgs, kPersons);
         Choose(backup);
