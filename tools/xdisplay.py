@@ -346,10 +346,13 @@ class Grabber:
         self.executable = str(executable)
         self.env = server.environment()
 
-    def grab(self, out: Path, window=None):
+    def grab(self, out: Path, window=None, rect=None):
+        """The screen, or the window, or the rectangle (x, y, width, height) of it."""
         command = [self.executable, "grab"]
         if window is not None:
             command += ["--window", str(window.id)]
+        if rect is not None:
+            command += ["--rect", ",".join(str(number) for number in rect)]
         run(command + [str(out)], self.env, f"grabbing {out.name}")
 
     def grab_settled(self, out: Path, window=None, seconds=5.0):

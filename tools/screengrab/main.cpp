@@ -2,7 +2,7 @@
 // the two questions the checks ask of them: are they more than a blank area, and does a text
 // appear in them as the program draws it (not as boxes, for want of a font).
 //
-//   osmir_screengrab grab [--window ID] OUT.png
+//   osmir_screengrab grab [--window ID] [--rect X,Y,W,H] OUT.png
 //   osmir_screengrab colours FILE.png
 //   osmir_screengrab find-text FILE.png TEXT [--family NAME] [--pixel-size N]
 //
@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QRect>
 #include <QScreen>
 #include <QSet>
 #include <QStringList>
@@ -24,6 +25,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <optional>
 #include <vector>
@@ -31,10 +33,11 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: osmir_screengrab grab [--window ID] OUT.png\n"
+    "usage: osmir_screengrab grab [--window ID] [--rect X,Y,W,H] OUT.png\n"
     "       osmir_screengrab colours FILE.png\n"
     "       osmir_screengrab find-text FILE.png TEXT [--family NAME] [--pixel-size N]\n"
-    "  grab: the whole screen, or the X window ID (decimal or 0x hexadecimal), as a PNG.\n"
+    "  grab: the whole screen, or the X window ID (decimal or 0x hexadecimal), as a PNG; with\n"
+    "  --rect only that rectangle of it (window coordinates).\n"
     "  colours: the number of distinct colours of the picture.\n"
     "  find-text: renders TEXT with the program's faces (the application's font, or NAME) at\n"
     "  N pixels (the font's size by default) and looks for it in the picture; prints where,\n"
@@ -55,11 +58,37 @@ void Fail(const QString& line) {
     QTextStream(stderr) << "osmir_screengrab: " << line << '\n';
 }
 
+// "X,Y,W,H" as a rectangle of a positive size.
+std::optional<QRect> ParseRect(const QString& text) {
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() != 4) {
+        return std::nullopt;
+    }
+    std::array<int, 4> numbers{};
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        bool ok = false;
+        numbers.at(i) = parts[static_cast<qsizetype>(i)].toInt(&ok);
+        if (!ok) {
+            return std::nullopt;
+        }
+    }
+    const QRect rect(numbers[0], numbers[1], numbers[2], numbers[3]);
+    return rect.isValid() ? std::optional<QRect>(rect) : std::nullopt;
+}
+
 int Grab(const QStringList& arguments) {
     std::optional<WId> window;
+    QRect rect(0, 0, -1, -1); // the whole window
     QString out;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
-        if (arguments[i] == QStringLiteral("--window") && i + 1 < arguments.size()) {
+        if (arguments[i] == QStringLiteral("--rect") && i + 1 < arguments.size()) {
+            const std::optional<QRect> parsed = ParseRect(arguments[++i]);
+            if (!parsed) {
+                Fail(QStringLiteral("--rect needs X,Y,W,H, not \"%1\"").arg(arguments[i]));
+                return kUsageError;
+            }
+            rect = *parsed;
+        } else if (arguments[i] == QStringLiteral("--window") && i + 1 < arguments.size()) {
             bool ok = false;
             window = arguments[++i].toULongLong(&ok, 0);
             if (!ok) {
@@ -83,7 +112,8 @@ int Grab(const QStringList& arguments) {
         return 1;
     }
     // Window 0 is the root window: the whole screen with every window on it.
-    const QPixmap picture = screen->grabWindow(window.value_or(0));
+    const QPixmap picture =
+        screen->grabWindow(window.value_or(0), rect.x(), rect.y(), rect.width(), rect.height());
     if (picture.isNull()) {
         Fail(QStringLiteral("the X server gave no picture of window %1").arg(window.value_or(0)));
         return 1;
