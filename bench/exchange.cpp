@@ -168,6 +168,14 @@ int main(int argc, char* argv[]) {
         return bench::RunProgram({"cp", paths.DatabaseFile().string(), (dir / "copy.db").string()},
                                  "/dev/null", "/dev/null");
     });
+    const std::optional<Measurement> copiedAndSynced = MeasureInChild([&] {
+        const fs::path copy = dir / "synced-copy.db";
+        const int copiedStatus = bench::RunProgram(
+            {"cp", paths.DatabaseFile().string(), copy.string()}, "/dev/null", "/dev/null");
+        return copiedStatus != 0
+                   ? copiedStatus
+                   : bench::RunProgram({"sync", copy.string()}, "/dev/null", "/dev/null");
+    });
     std::string restorePoint;
     const auto pointMade = RunStep(paths, timing, [&] {
         restorePoint = TRestorePoints::KeepBefore(dtmSQL(), RestorePointOperation::Restore).Name;
@@ -223,6 +231,10 @@ int main(int argc, char* argv[]) {
         {"open-only", "program folder opened only", opened},
         {"cp-database", "cp of the database file",
          copied ? std::optional<Step>(Step{copied->seconds, copied->peakMiB}) : std::nullopt},
+        {"cp-sync-database", "cp and sync of the database file",
+         copiedAndSynced
+             ? std::optional<Step>(Step{copiedAndSynced->seconds, copiedAndSynced->peakMiB})
+             : std::nullopt},
         {"restore-point", "restore point made", pointMade},
         {"undo", "undo (keep current, put back)", undone},
         {"backup", "backup", backedUp}};
@@ -234,8 +246,8 @@ int main(int argc, char* argv[]) {
                   {"report-export", "report export", exported},
                   {"receive-new", "receive (all new)", received},
                   {"receive-replaced", "receive again (all replaced)", receivedAgain}});
-    const bool complete = opened && copied && pointMade && undone && backedUp && (!withXz || xz) &&
-                          restored && exported && received && receivedAgain;
+    const bool complete = opened && copied && copiedAndSynced && pointMade && undone && backedUp &&
+                          (!withXz || xz) && restored && exported && received && receivedAgain;
     if (line.Flag("--tsv")) {
         PrintTsv(steps, persons, textMiB);
     } else {
