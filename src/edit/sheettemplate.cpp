@@ -82,9 +82,27 @@ std::vector<std::string> SplitItems(std::string_view text) {
 }
 
 std::size_t OutlineCells(const TCellRange& range) {
-    const auto width = static_cast<std::size_t>(range.col2 - range.col1 + 1);
-    const auto height = static_cast<std::size_t>(range.row2 - range.row1 + 1);
+    const std::size_t width =
+        static_cast<std::size_t>(range.col2) - static_cast<std::size_t>(range.col1) + 1;
+    const std::size_t height =
+        static_cast<std::size_t>(range.row2) - static_cast<std::size_t>(range.row1) + 1;
     return width == 1 || height == 1 ? width * height : 2 * (width + height) - 4;
+}
+
+// A1 notation: capital letters, then the row without leading zeros.
+std::optional<TCellPos> CellRef(std::string_view text) {
+    std::size_t letters = 0;
+    while (letters < text.size() && text[letters] >= 'A' && text[letters] <= 'Z') {
+        ++letters;
+    }
+    const int col = letters == 0 || letters > 3 ? 0 : ColumnOfLetters(text.substr(0, letters));
+    const std::string_view digits = text.substr(letters);
+    const std::optional<int> row =
+        digits.starts_with('0') ? std::nullopt : NumberOf(digits, 9999999);
+    if (col == 0 || !row) {
+        return std::nullopt;
+    }
+    return TCellPos{col, *row};
 }
 
 class TParser {
@@ -118,7 +136,6 @@ private:
     bool FlagValue(const TKeyValue& pair) const;
     std::string StyleName(const TToken& token) const;
 
-    std::optional<TCellPos> CellRef(std::string_view text) const;
     TCellRange RangeRef(std::string_view text) const;
     std::pair<int, int> SpanRef(std::string_view text, bool columns) const;
 
@@ -324,7 +341,7 @@ void TParser::Spans(const std::vector<TToken>& tokens, bool columns,
 }
 
 std::string TParser::StyleName(const TToken& token) const {
-    const std::string name = token.quoted ? token.text : token.word;
+    std::string name = token.quoted ? token.text : token.word;
     if (name.empty() || (!token.quoted && name.find('=') != std::string::npos)) {
         Fail("应为 style <名称> <键=值>...");
     }
@@ -500,21 +517,6 @@ void TParser::Key(const TKeyValue& pair, TCellKeys& keys) {
     } else {
         Fail("未知的键 " + key);
     }
-}
-
-std::optional<TCellPos> TParser::CellRef(std::string_view text) const {
-    std::size_t letters = 0;
-    while (letters < text.size() && text[letters] >= 'A' && text[letters] <= 'Z') {
-        ++letters;
-    }
-    const int col = letters == 0 || letters > 3 ? 0 : ColumnOfLetters(text.substr(0, letters));
-    const std::string_view digits = text.substr(letters);
-    const std::optional<int> row =
-        digits.starts_with('0') ? std::nullopt : NumberOf(digits, 9999999);
-    if (col == 0 || !row) {
-        return std::nullopt;
-    }
-    return TCellPos{col, *row};
 }
 
 TCellRange TParser::RangeRef(std::string_view text) const {

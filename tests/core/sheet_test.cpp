@@ -29,13 +29,14 @@ public:
 };
 
 class SheetTest : public ::testing::Test {
-protected:
+public:
     SheetTest() {
         sheet.SetSize(10, 20);
         sheet.AddObserver(observer);
     }
     ~SheetTest() override { sheet.RemoveObserver(observer); }
 
+protected:
     std::vector<int> HiddenRows() const {
         std::vector<int> rows;
         for (int row = 0; row <= sheet.GetRowCount() + 1; ++row) {

@@ -326,7 +326,11 @@ TEST(SheetTemplate, TemplatesThatWouldDescribeTooManyCellsAreRefused) {
     std::string merges = "osmir-sheet 1\nsize 256 4096\n";
     for (int col = 1; col <= 256; ++col) {
         const std::string letters = LettersOfColumn(col);
-        merges += "cell " + letters + "1:" + letters + "4096\n";
+        merges += "cell ";
+        merges += letters;
+        merges += "1:";
+        merges += letters;
+        merges += "4096\n";
     }
     try {
         TSheet().LoadTemplateText(merges);
