@@ -81,6 +81,22 @@ std::vector<std::string> SplitItems(std::string_view text) {
     }
 }
 
+constexpr std::size_t kListItemSlotBytes = 32;
+
+// The bytes of the strings the keys hold.
+std::size_t TextBytes(const TCellKeys& keys) {
+    std::size_t bytes = 0;
+    for (const auto* text : {&keys.name, &keys.text, &keys.value, &keys.button, &keys.font}) {
+        bytes += text->has_value() ? (*text)->size() : 0;
+    }
+    if (keys.drop) {
+        for (const std::string& item : *keys.drop) {
+            bytes += item.size() + kListItemSlotBytes;
+        }
+    }
+    return bytes;
+}
+
 std::size_t OutlineCells(const TCellRange& range) {
     const std::size_t width =
         static_cast<std::size_t>(range.col2) - static_cast<std::size_t>(range.col1) + 1;
@@ -148,6 +164,8 @@ private:
     std::set<std::uint32_t> colors_;
     TMergeIndex merges_;
     std::size_t describedCells_ = 0;
+    std::size_t cellTextBytes_ = 0;
+    std::size_t sizedColsAndRows_ = 0;
 };
 
 TSheetTemplate TParser::Run() {
@@ -336,6 +354,11 @@ void TParser::Spans(const std::vector<TToken>& tokens, bool columns,
             Fail("像素数应为 0 到 " + std::to_string(Limits::kMaxPixels) + "：" + tokens[2].word);
         }
         pixels = *number;
+        sizedColsAndRows_ += static_cast<std::size_t>(last - first) + 1;
+        if (sizedColsAndRows_ > Limits::kMaxSizedColsAndRows) {
+            Fail("colwidth 与 rowheight 合计超过 " + std::to_string(Limits::kMaxSizedColsAndRows) +
+                 " 列和行");
+        }
     }
     spans.push_back(TTemplateSpan{first, last, pixels});
 }
@@ -383,6 +406,11 @@ void TParser::Cell(const std::vector<TToken>& tokens) {
     describedCells_ += 1 + (borders ? OutlineCells(range) : 0);
     if (describedCells_ > Limits::kMaxDescribedCells) {
         Fail("描述的单元格超过 " + std::to_string(Limits::kMaxDescribedCells) + " 个");
+    }
+    cellTextBytes_ += TextBytes(keys);
+    if (cellTextBytes_ > Limits::kMaxCellTextBytes) {
+        Fail("单元格的文字合计超过 " + std::to_string(Limits::kMaxCellTextBytes / (1024 * 1024)) +
+             " MiB");
     }
     result_.cells.push_back(TTemplateCells{range, std::move(keys)});
 }
