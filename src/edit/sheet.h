@@ -198,7 +198,7 @@ public:
     int GetCurrentCol() const;
     int GetCurrentRow() const;
     // The sheet is the only one: always 0.
-    int GetCurrentSheet() const { return 0; }
+    static int GetCurrentSheet() { return 0; }
     // Make the cell current; observers hear of the change.
     void MoveTo(int col, int row);
     void MoveFrom(int oldCol, int oldRow, int col, int row);
