@@ -180,8 +180,10 @@ public:
     int GetDefaultInput() const;
     void SetDefaultInput(int kind);
 
-    // Merging a range that overlaps another merged range, reaches outside the sheet or is a
-    // single cell does nothing; corners may be given in any order.
+    // Merging a range that overlaps another merged range, reaches outside the sheet, is a
+    // single cell or is taller than kMaxMergedRangeRows does nothing; corners may be given in
+    // any order.
+    static constexpr int kMaxMergedRangeRows = 65536;
     void MergeCells(const TCellRange& range);
     // The merged range holding the cell, or the cell alone.
     TCellRange GetMergedRange(int col, int row) const;
