@@ -8,6 +8,7 @@
 #include "exchange/orgcodesexhaustederror.h"
 #include "exchange/orgtreematch.h"
 #include "exchange/packagekind.h"
+#include "exchange/packageorgcodes.h"
 #include "exchange/packagerowcontext.h"
 #include "exchange/personsrelease.h"
 #include "exchange/receivedpackage.h"
@@ -21,6 +22,7 @@
 
 #include <string>
 #include <system_error>
+#include <utility>
 
 namespace osmir {
 
@@ -116,6 +118,9 @@ TExchangeResult TDataReceive::ReadAndMerge(TdtmSQL& dataModule, const std::files
                                         "the field definitions have no organisation set B01");
     }
     packageOrgs->LoadRows("");
+    if (auto fault = TPackageOrgCodes::Fault(package, *packageOrgs)) {
+        return TExchangeResult::Failure("文件类型有问题，无法接收！", std::move(*fault));
+    }
     TOpenCodeTable& packageTree = TOrgTreeMatch::BuildPackageTree(CodeTables(), *packageOrgs);
     TOpenCodeTable* databaseTree =
         CodeTables().GetOrgTable(OrgTableMode::Organisations, TableReload::Keep);

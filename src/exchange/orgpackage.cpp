@@ -6,6 +6,7 @@
 #include "exchange/orgchangeframe.h"
 #include "exchange/packagecontent.h"
 #include "exchange/packagekind.h"
+#include "exchange/packageorgcodes.h"
 #include "exchange/packagerowcontext.h"
 #include "exchange/personsrelease.h"
 #include "exchange/receivedpackage.h"
@@ -16,6 +17,7 @@
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <utility>
 
 namespace osmir {
 
@@ -100,6 +102,9 @@ TExchangeResult TOrgPackage::ImportOrgPackage(TdtmSQL& dataModule,
     if (auto wrongKind = WrongKind(package.GetFileType())) {
         return TExchangeResult::Failure(std::move(*wrongKind),
                                         TPackageKind::Mismatch(package, kOrgPackage.type));
+    }
+    if (auto fault = TPackageOrgCodes::FaultOfPackage(package)) {
+        return TExchangeResult::Failure("文件类型有问题，无法接收！", std::move(*fault));
     }
     if (!callbacks.Confirm(ImportQuestion())) {
         return TExchangeResult::Cancel();

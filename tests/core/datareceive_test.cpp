@@ -126,6 +126,23 @@ TEST_F(DataReceive, RefusalsLeaveTheDatabaseAsItWas) {
          {true},
          "organisations of the package have the name of one in the database but another unit "
          "code or type: \"一处\" (001.001.002)"},
+        // Both would go in under one new code, and the posts of the matched one with them.
+        {"a repeated organisation code",
+         {{"001.001", "", "省局", "R1", "1"},
+          {"001.001.001", "001.001", "办公室", "", "2"},
+          {"001.001.001", "001.001", "新处", "", "2"}},
+         "U",
+         "文件类型有问题，无法接收！",
+         {},
+         "organisation \"新处\" (B0111 \"001.001.001\") refused: its code \"001.001.001\" is "
+         "already that of organisation \"办公室\" (B0111 \"001.001.001\")"},
+        {"an organisation code not of segments",
+         {{"001.001", "", "省局", "R1", "1"}, {"001.001.5", "001.001", "新处", "", "2"}},
+         "U",
+         "文件类型有问题，无法接收！",
+         {},
+         "organisation \"新处\" (B0111 \"001.001.5\") refused: its code is not made of "
+         "three-character segments of digits and capital letters joined by \".\""},
         {"backup package",
          {{"001.001", "", "省局", "R1", "1"}},
          "B",

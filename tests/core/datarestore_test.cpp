@@ -153,6 +153,12 @@ TEST_F(DataRestore, ARefusedRowIsNamedInTheCauseAndChangesNothing) {
          "organisation \"办公室\" (B0111 \"001.001.001\") refused: field B0194 (机构类型) of set "
          "B01 is 2 bytes long, 1 at most\n"
          "caused by: 机构类型内容过长(应小于等于1个字符或0个汉字)，请重新输入"},
+        {EditPackage(valid, "repeated.vqdb", "B01", 1, "B0111", "001.001"),
+         "organisation \"办公室\" (B0111 \"001.001\") refused: its code \"001.001\" is already "
+         "that of organisation \"省局\" (B0111 \"001.001\")"},
+        {EditPackage(valid, "segments.vqdb", "B01", 1, "B0111", "001.001.01"),
+         "organisation \"办公室\" (B0111 \"001.001.01\") refused: its code is not made of "
+         "three-character segments of digits and capital letters joined by \".\""},
         {EditPackage(valid, "key.vqdb", "A02", 1, "A0000", "../" + postKeys[1]),
          "person \"\" (A0000 \"../" + postKeys[1] +
              "\") refused: its key in set A02 is not in the identifier form"},

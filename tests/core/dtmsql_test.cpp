@@ -6,6 +6,7 @@
 #include "base/textcodec.h"
 #include "datamodule/dtmsql.h"
 #include "datamodule/fieldlengtherror.h"
+#include "datamodule/orgcode.h"
 #include "datamodule/schemamismatcherror.h"
 #include "model/currentpsnstru.h"
 #include "model/importmodescope.h"
@@ -271,6 +272,16 @@ TEST(OrgCodeSegment, CountsInBase36) {
     EXPECT_THROW(TdtmSQL::NextCodeSegment("ZZZ"), std::out_of_range);
     EXPECT_THROW(TdtmSQL::NextCodeSegment("0a1"), std::invalid_argument);
     EXPECT_THROW(TdtmSQL::NextCodeSegment("01"), std::invalid_argument);
+}
+
+TEST(OrgCodeSegment, ACodeIsSegmentsOfThreeBase36DigitsJoinedByDots) {
+    for (const char* code : {"001", "XXX", "001.001", "001.00A.ZZ9"}) {
+        EXPECT_TRUE(IsSegmentCode(code)) << code;
+    }
+    for (const char* code : {"", "01", "0011", "001.", ".001", "001..001", "001.01", "001.00a",
+                             "001-001", "001.001 "}) {
+        EXPECT_FALSE(IsSegmentCode(code)) << code;
+    }
 }
 
 struct NewCodeCase {
