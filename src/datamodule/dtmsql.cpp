@@ -15,7 +15,9 @@
 #include "sqlite/transactionscope.h"
 
 #include <array>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace osmir {
 
@@ -339,6 +341,38 @@ bool TdtmSQL::ChangePassword(std::string_view oldPassword, std::string_view newP
     return true;
 }
 
+// The values a received organisation with a new code is stored with: its new code and parent,
+// every other field as received. None for an organisation that keeps the database's row.
+std::optional<std::vector<std::string>> TdtmSQL::NewOrgValues(const TSetInsertStatement& insert,
+                                                              const TCommonStru& orgs,
+                                                              const TValueStru& row) {
+    const TNewIdCreator::Translation code =
+        idCreator_.Translate(kNewOrgCodes, ValueOf(orgs, row, kOrgKey));
+    if (code.result != 2) {
+        return std::nullopt;
+    }
+    const std::string parent = ParentOrgCode(code.newValue);
+    return insert.Values(row, [&](const std::string& field, const std::string& value) {
+        if (EqualsIgnoringAsciiCase(field, kOrgKey)) {
+            return code.newValue;
+        }
+        return EqualsIgnoringAsciiCase(field, kOrgParentField) ? parent : value;
+    });
+}
+
+void TdtmSQL::CheckNewOrgs(const TPsnStru& received) {
+    const TCommonStru* orgs = received.OrgSet();
+    if (orgs == nullptr) {
+        return;
+    }
+    const TSetInsertStatement insert(schema_, *orgs);
+    for (int r = 0; r < orgs->RowCount(); ++r) {
+        if (const auto values = NewOrgValues(insert, *orgs, orgs->GetRow(r))) {
+            TFieldLengthCheck::CheckValues(*orgs, r, *values);
+        }
+    }
+}
+
 void TdtmSQL::ImportNewOrgs(const TPsnStru& received) {
     const TCommonStru* orgs = received.OrgSet();
     if (orgs == nullptr) {
@@ -347,22 +381,10 @@ void TdtmSQL::ImportNewOrgs(const TPsnStru& received) {
     const TSetInsertStatement insert(schema_, *orgs);
     personListing_.Invalidate();
     for (int r = 0; r < orgs->RowCount(); ++r) {
-        const TValueStru& row = orgs->GetRow(r);
-        const TNewIdCreator::Translation code =
-            idCreator_.Translate(kNewOrgCodes, ValueOf(*orgs, row, kOrgKey));
-        if (code.result != 2) {
-            continue;
+        if (const auto values = NewOrgValues(insert, *orgs, orgs->GetRow(r))) {
+            TFieldLengthCheck::CheckValues(*orgs, r, *values);
+            insert.Insert(database_, *values);
         }
-        const std::string parent = ParentOrgCode(code.newValue);
-        const std::vector<std::string> values =
-            insert.Values(row, [&](const std::string& field, const std::string& value) {
-                if (EqualsIgnoringAsciiCase(field, kOrgKey)) {
-                    return code.newValue;
-                }
-                return EqualsIgnoringAsciiCase(field, kOrgParentField) ? parent : value;
-            });
-        TFieldLengthCheck::CheckValues(*orgs, r, values);
-        insert.Insert(database_, values);
     }
 }
 
@@ -400,20 +422,36 @@ void TdtmSQL::ImportDuplicates(const TCommonStru& persons, DuplicatePersons dupl
     }
 }
 
-void TdtmSQL::ImportSetRows(const TCommonStru& set, const TRowProgress& rowDone) {
-    const auto translate = [this](const std::string& field, std::string value) {
-        if (EqualsIgnoringAsciiCase(field, "A5701")) {
-            return value;
-        }
-        if (EqualsIgnoringAsciiCase(field, "A0201")) {
-            return value == kOtherOrgsCode ? value
-                                           : idCreator_.Translate(kPostOrgCodes, value).newValue;
-        }
-        std::string fresh = value;
-        idCreator_.TranslateOrCreate(field, value, fresh);
-        return fresh;
-    };
+// A received value as it is stored: fresh identifiers for the key columns, organisation codes
+// of posts translated, the photo's bytes as they are.
+std::string TdtmSQL::ImportedValue(const std::string& field, std::string value) {
+    if (EqualsIgnoringAsciiCase(field, "A5701")) {
+        return value;
+    }
+    if (EqualsIgnoringAsciiCase(field, "A0201")) {
+        return value == kOtherOrgsCode ? value
+                                       : idCreator_.Translate(kPostOrgCodes, value).newValue;
+    }
+    std::string fresh = value;
+    idCreator_.TranslateOrCreate(field, value, fresh);
+    return fresh;
+}
+
+void TdtmSQL::CheckImportedRows(const TCommonStru& set) {
     const TSetInsertStatement insert(schema_, set);
+    const auto imported = [this](const std::string& field, std::string value) {
+        return ImportedValue(field, std::move(value));
+    };
+    for (int r = 0; r < set.RowCount(); ++r) {
+        TFieldLengthCheck::CheckValues(set, r, insert.Values(set.GetRow(r), imported));
+    }
+}
+
+void TdtmSQL::ImportSetRows(const TCommonStru& set, const TRowProgress& rowDone) {
+    const TSetInsertStatement insert(schema_, set);
+    const auto imported = [this](const std::string& field, std::string value) {
+        return ImportedValue(field, std::move(value));
+    };
     personListing_.Invalidate();
     const bool personRows = set.FindField(kPersonKey) != nullptr;
     for (int r = 0; r < set.RowCount(); ++r) {
@@ -425,7 +463,7 @@ void TdtmSQL::ImportSetRows(const TCommonStru& set, const TRowProgress& rowDone)
             idCreator_.Translate(kCancelledPersons, ValueOf(set, row, kPersonKey)).result == 2) {
             continue;
         }
-        const std::vector<std::string> values = insert.Values(row, translate);
+        const std::vector<std::string> values = insert.Values(row, imported);
         TFieldLengthCheck::CheckValues(set, r, values);
         insert.Insert(database_, values);
     }

@@ -28,9 +28,10 @@ namespace osmir {
 
 namespace {
 
-// Shares of the work: reading the file, then the rows into the database.
+// Shares of the work: reading the file, checking the rows, then the rows into the database.
 constexpr double kLoadShare = 0.3;
-constexpr double kInsertShare = 0.7;
+constexpr double kCheckShare = 0.1;
+constexpr double kInsertShare = 0.6;
 
 std::string UnitText(const TNodeInfos* root) {
     if (root == nullptr) {
@@ -54,6 +55,21 @@ std::string Unmergeable(const TOrgTreeMatch::TSummary& summary) {
             " " + DiagnosticQuote(node->GetCaption()) + " (" + std::string(node->GetCode()) + ")";
     }
     return text;
+}
+
+// Every value the receive would store, checked before anything is written, the new
+// organisations' and every set's (read one at a time): a value too long for its field refuses
+// the package as a whole, as a restore refuses it, before a restore point is taken.
+void CheckStoredLengths(TdtmSQL& dataModule, TPsnStru& package, const TCommonStru& packageOrgs,
+                        TExchangeProgress& progress) {
+    TPackageRowContext::Store(package, packageOrgs, [&] { dataModule.CheckNewOrgs(package); });
+    for (int i = 0; i < package.SetCount(); ++i) {
+        TCommonStru& set = package.GetSet(i);
+        set.LoadRows("");
+        TPackageRowContext::Store(package, set, [&] { dataModule.CheckImportedRows(set); });
+        set.ClearData(DeletedRows::Discard);
+        progress.Advance(static_cast<double>(i + 1) / package.SetCount());
+    }
 }
 
 } // namespace
@@ -150,6 +166,8 @@ TExchangeResult TDataReceive::ReadAndMerge(TdtmSQL& dataModule, const std::files
         return TExchangeResult::Cancel();
     }
     progress.SetTotal(persons);
+    progress.BeginStage(kCheckShare);
+    CheckStoredLengths(dataModule, package, *packageOrgs, progress);
     progress.BeginStage(kInsertShare);
     TRestorePoints::KeepBefore(dataModule, RestorePointOperation::Receive);
     TTransactionScope transaction(dataModule.Database());

@@ -2,8 +2,11 @@
 // that leave the database as it was, duplicates replaced or skipped, fresh person keys, and a
 // failure inside the transaction rolled back.
 #include "datamodule/dtmsql.h"
+#include "exchange/dataexport.h"
 #include "exchange/datareceive.h"
+#include "exchange/datarestore.h"
 #include "exchange/personkeycheck.h"
+#include "exchange/restorepoints.h"
 #include "exchangefixture.h"
 #include "model/currentpsnstru.h"
 #include "model/opencodestru.h"
@@ -236,7 +239,9 @@ TEST_F(DataReceive, AFailureInsideTheTransactionRollsEverythingBack) {
 }
 
 // The cause names the record of the package that was refused: the person by the package's own
-// key (the one the sender can look up), or the organisation by its code in the package.
+// key (the one the sender can look up), or the organisation by its code in the package. The
+// check runs as a restore's runs, before anything is written: no restore point is taken. What
+// a receive lets in, a backup of it gives back.
 TEST_F(DataReceive, AValueTooLongForItsFieldNamesThePersonSetAndFieldAndChangesNothing) {
     const OrgRows withNew = {kDatabaseOrgs[0], {"001.001.009", "001.001", "新处", "", "2"}};
     const auto valid = WritePackage("valid.vqup", "U", withNew, kPackagePersons);
@@ -269,9 +274,14 @@ TEST_F(DataReceive, AValueTooLongForItsFieldNamesThePersonSetAndFieldAndChangesN
         EXPECT_EQ(result.Message, "文件类型有问题，无法接收！");
         EXPECT_EQ(result.Cause, c.refusal + "\ncaused by: " + c.lengthMessage);
         EXPECT_EQ(Dump(), before);
+        EXPECT_TRUE(TRestorePoints::Of(Database()).List().empty());
     }
     // The same value within its limit goes in.
     EXPECT_TRUE(Receive(EditPackage(valid, "fits.vqup", "A02", 1, "A0219", "1")).Succeeded());
+    ASSERT_TRUE(TDataExport::Backup(Module(), dir / "after.vqdb", {}).Succeeded());
+    const TExchangeResult restored =
+        TDataRestore::RestoreBackup(Module(), dir / "after.vqdb", answers.Callbacks());
+    EXPECT_TRUE(restored.Succeeded()) << restored.Cause;
 }
 
 TEST(ReceiveDialogChecks, TheExtensionIsExactlyVqupAndTheFileMustExist) {
