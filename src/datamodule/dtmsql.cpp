@@ -7,6 +7,7 @@
 #include "datamodule/fieldlengthcheck.h"
 #include "datamodule/orgcode.h"
 #include "datamodule/setinsertstatement.h"
+#include "datamodule/sortnumber.h"
 #include "model/commonstru.h"
 #include "model/currentpsnstru.h"
 #include "model/psnstru.h"
@@ -292,16 +293,20 @@ std::string TdtmSQL::NextCodeSegment(std::string_view segment) {
     return osmir::NextCodeSegment(segment);
 }
 
+// Sort numbers compare as they did when their columns were numeric: a text that is no number
+// comes after every number and counts as 0; the greatest being empty counts as none.
 std::string TdtmSQL::NextSortId(std::string_view parentCode) {
     const std::string parent(parentCode);
+    const std::string sortNumber = SortNumberOf("SORTID");
     database_.SetTextParam(":B0121", parent);
-    const auto descendants = database_.Query("select max(SORTID) from B01 where B0111 <> 'XXX' and "
+    const auto descendants = database_.Query("select max(" + sortNumber +
+                                             ") from B01 where B0111 <> 'XXX' and "
                                              "substr(B0121, 1, length(:B0121)) = :B0121");
     if (!descendants->Eof() && !descendants->Text(0).empty()) {
         return std::to_string(descendants->Int64(0) + 1);
     }
     database_.SetTextParam(":B0111", parent);
-    const auto own = database_.Query("select SORTID from B01 where B0111 = :B0111");
+    const auto own = database_.Query("select " + sortNumber + " from B01 where B0111 = :B0111");
     return own->Eof() ? "0" : std::to_string(own->Int64(0) + 1);
 }
 

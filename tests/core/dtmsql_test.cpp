@@ -315,6 +315,10 @@ TEST_F(DataModule, NextSortIdFollowsDescendantsElseTheParentItself) {
     AddOrg("001.001.001.001", "001.001.001", "12");
     AddOrg("001.001.002", "001.001", "3");
     AddOrg("XXX", "001.001", "99");
+    AddOrg("002.001", "", "1");
+    AddOrg("002.001.001", "002.001", "9");
+    AddOrg("002.001.002", "002.001", "10");
+    EXPECT_EQ(Module().NextSortId("002.001"), "11");
     EXPECT_EQ(Module().NextSortId("001.001"), "13");
     EXPECT_EQ(Module().NextSortId("001.001.002"), "4");
     EXPECT_EQ(Module().NextSortId("009.009"), "0");
