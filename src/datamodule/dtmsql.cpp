@@ -84,18 +84,17 @@ bool TdtmSQL::LoadPerson(std::string_view personId) {
 namespace {
 
 // Replaces the set's rows by the result rows; columns without a field of that name are
-// skipped, bytes fields take the column's bytes unconverted.
+// skipped. Every value comes with all its bytes: bytes fields unconverted, and a text that
+// holds a NUL with what follows it, so that nothing of it is cut off unseen.
 bool ReadRows(TSQLiteTable& table, TCommonStru& set) {
     struct Column {
         int index;
         std::size_t field;
-        bool raw;
     };
     std::vector<Column> columns;
     for (int c = 0; c < table.ColumnCount(); ++c) {
         if (const TFieldInfo* field = set.FindField(table.ColumnName(c))) {
-            columns.push_back({c, static_cast<std::size_t>(field->Index()),
-                               field->GetDataType() == TDataType::atblb});
+            columns.push_back({c, static_cast<std::size_t>(field->Index())});
         }
     }
     set.ClearData(DeletedRows::Discard);
@@ -104,8 +103,7 @@ bool ReadRows(TSQLiteTable& table, TCommonStru& set) {
         set.Append();
         TValueStru& row = *set.CurrentRow();
         for (const Column& column : columns) {
-            row.Values[column.field].Value =
-                column.raw ? table.RawText(column.index) : table.Text(column.index);
+            row.Values[column.field].Value = table.RawText(column.index);
         }
         set.PostRow(); // every earlier row is posted: this accepts the set
         any = true;

@@ -14,6 +14,7 @@
 #include "model/packagetypes.h"
 #include "model/psnstru.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <string>
@@ -46,20 +47,23 @@ std::string Counted(std::int64_t count, std::string_view noun) {
 // The header is filled as the organisation editor fills it when it opens, so that the package
 // names its sender whichever way it was written.
 TExchangeResult TOrgPackage::Export(TdtmSQL& dataModule, const std::filesystem::path& file) {
+    std::size_t dropped = 0;
     try {
         TPsnStru& document = CurrentPsnStru();
         TPackageContent::EmptyDataSection(document);
         dataModule.ReadHeaderInfo();
         if (TCommonStru* orgs = document.OrgSet()) {
             dataModule.LoadOrgSet("");
-            orgs->StoreRows("");
+            dropped += orgs->StoreRows("");
         }
-        document.SaveToFile(file, kOrgPackage.type, PackageForm::Compressed);
+        dropped += document.SaveToFile(file, kOrgPackage.type, PackageForm::Compressed);
         TPackageContent::EmptyDataSection(document);
     } catch (const std::exception& error) {
         return TExchangeResult::Failure("机构信息生成失败！", error);
     }
-    return TExchangeResult::Success("机构信息生成成功！");
+    TExchangeResult result = TExchangeResult::Success("机构信息生成成功！");
+    result.DroppedChars = dropped;
+    return result;
 }
 
 std::optional<TExchangeResult> TOrgPackage::ImportRefusal(TdtmSQL& dataModule) {

@@ -69,6 +69,19 @@ TEST_F(ExchangeCommands, BackupAndRestoreWithTheQuestionAnsweredOnlyByYes) {
                   "caused by: 无法打开文件 \"" + missing + "\": No such file or directory"}));
 }
 
+// The backup succeeds; the report of what it left out goes to standard error.
+TEST_F(ExchangeCommands, ABackupTellsOfTheCharactersXmlCannotCarryThatItLeftOut) {
+    Database().SetTextParam(":A0101", "张\x01三\x1F");
+    Database().Execute("update A01 set A0101 = :A0101");
+    const auto file = dir / "b.vqdb";
+    EXPECT_EQ(test::RunOsmirctlResults("backup " + Quoted(file), folder.Dir()).output,
+              "备份文件生成成功！\n");
+    const test::RunResult errors = test::RunOsmirctlErrors("backup " + Quoted(file), folder.Dir());
+    EXPECT_EQ(errors.exitCode, 0);
+    EXPECT_EQ(errors.output, "2 characters that XML cannot carry (control characters or NUL) "
+                             "left out of the package\n");
+}
+
 TEST_F(ExchangeCommands, ReceivePrintsTheComparisonAndRefusesWhatCannotBeMerged) {
     const auto withNew = WritePackage(
         "new.vqup", "U",
