@@ -138,8 +138,17 @@ TExchangeResult TDataReceive::ReadAndMerge(TdtmSQL& dataModule, const std::files
         return TExchangeResult::Failure("文件类型有问题，无法接收！", std::move(*fault));
     }
     TOpenCodeTable& packageTree = TOrgTreeMatch::BuildPackageTree(CodeTables(), *packageOrgs);
+    // The database tree is built as the program starts, and a database that could not be read
+    // then (another process holding it locked) gave an empty one. Counting the organisations
+    // raises the failure when the database still cannot be read; a tree left empty over
+    // organisations is built again.
+    const bool hasOrgs =
+        dataModule.Database().QueryInt64("select count(*) from B01 where B0111 <> 'XXX'") > 0;
     TOpenCodeTable* databaseTree =
         CodeTables().GetOrgTable(OrgTableMode::Organisations, TableReload::Keep);
+    if (hasOrgs && (databaseTree == nullptr || databaseTree->NodeCount() == 0)) {
+        databaseTree = CodeTables().GetOrgTable(OrgTableMode::Organisations, TableReload::Rebuild);
+    }
     if (databaseTree == nullptr || databaseTree->NodeCount() == 0) {
         return TExchangeResult::Failure("请先创建根机构再接收信息上报数据包！",
                                         "the database has no organisation");

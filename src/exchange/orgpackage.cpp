@@ -68,8 +68,14 @@ TExchangeResult TOrgPackage::Export(TdtmSQL& dataModule, const std::filesystem::
 
 std::optional<TExchangeResult> TOrgPackage::ImportRefusal(TdtmSQL& dataModule) {
     TSQLiteDatabase& database = dataModule.Database();
-    const std::int64_t persons = database.QueryInt64("select count(*) from A01");
-    const std::int64_t orgs = database.QueryInt64("select count(*) from B01");
+    std::int64_t persons = 0;
+    std::int64_t orgs = 0;
+    try {
+        persons = database.QueryInt64("select count(*) from A01");
+        orgs = database.QueryInt64("select count(*) from B01");
+    } catch (const std::exception& error) { // e.g. another process holds the database locked
+        return TExchangeResult::Failure("文件类型有问题，无法接收！", error);
+    }
     if (persons > 0 && orgs > 0) {
         return TExchangeResult::Failure("当前系统中存在数据，无法导入机构，请先进行初始化！",
                                         "the database holds " + Counted(persons, "person") +

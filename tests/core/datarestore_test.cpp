@@ -2,12 +2,14 @@
 // breaks on the way leaving the database exactly as it was.
 #include "datamodule/dtmsql.h"
 #include "exchange/dataexport.h"
+#include "exchange/datareceive.h"
 #include "exchange/datarestore.h"
 #include "exchangefixture.h"
 #include "model/currentpsnstru.h"
 #include "model/packagefile.h"
 #include "model/psnstru.h"
 #include "packagefixture.h"
+#include "sqlite/sqlitedatabaseutf.h"
 
 #include <gtest/gtest.h>
 
@@ -172,6 +174,26 @@ TEST_F(DataRestore, ARefusedRowIsNamedInTheCauseAndChangesNothing) {
         EXPECT_EQ(result.Cause, c.cause);
         EXPECT_EQ(Dump(), before);
     }
+}
+
+// What the windows show while another connection holds the database locked: the operation's
+// fixed message, SQLite's text in the cause.
+TEST_F(DataRestore, ALockedDatabaseGivesTheFixedMessagesWithSqlitesTextAsTheCause) {
+    const auto backup = Backup();
+    const auto report = WritePackage("r.vqup", "U", kOrgs);
+    const std::string before = Dump();
+    TSQLiteDatabaseUtf holder(db.File());
+    holder.Execute("BEGIN EXCLUSIVE");
+    holder.Execute("update user_log set LINKTEL = 'held'");
+    for (const TExchangeResult& result :
+         {Restore(backup),
+          TDataReceive::ReceivePackage(Module(), report, true, answers.Callbacks())}) {
+        EXPECT_EQ(result.Status, TExchangeStatus::Failed);
+        EXPECT_EQ(result.Message, "文件类型有问题，无法接收！");
+        EXPECT_NE(result.Cause.find("database is locked"), std::string::npos) << result.Cause;
+    }
+    holder.Execute("ROLLBACK");
+    EXPECT_EQ(Dump(), before);
 }
 
 TEST_F(DataRestore, NoToTheQuestionChangesNothing) {
