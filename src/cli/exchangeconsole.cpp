@@ -76,6 +76,9 @@ int ExchangeConsole::Finish(const TExchangeResult& result) {
     if (result.Status == TExchangeStatus::Failed && !result.Cause.empty()) {
         context_.err << result.Cause << '\n';
     }
+    if (const std::string note = result.DroppedCharsNote(); !note.empty()) {
+        context_.err << note << '\n';
+    }
     if (refused_ && !result.Succeeded() && !refusedText_.empty()) {
         context_.err << refusedText_ << '\n' << "Not confirmed: rerun with --yes to answer Yes.\n";
     }

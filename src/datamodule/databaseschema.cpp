@@ -31,16 +31,11 @@ const std::string& CheckedIdentifier(const std::string& name) {
     return name;
 }
 
-// Photos are bytes; sort numbers order and increase as numbers; everything else is text, so
-// that codes keep their leading zeros.
+// Photos are bytes; everything else is text, so that every value comes back as it was stored:
+// a numeric column type would turn "01" into 1 and "2.50" into 2.5. Statements that need sort
+// numbers in numeric order compare them as numbers themselves (datamodule/sortnumber.h).
 std::string_view ColumnType(const std::string& fieldName) {
-    if (fieldName == "A5701") {
-        return "BLOB";
-    }
-    if (fieldName == "SORTID" || fieldName == "A0223") {
-        return "INTEGER";
-    }
-    return "TEXT";
+    return fieldName == "A5701" ? "BLOB" : "TEXT";
 }
 
 std::vector<const TCommonStru*> AllSets(const TPsnStru& schema) {

@@ -7,6 +7,7 @@
 #include "datamodule/fieldlengthcheck.h"
 #include "datamodule/orgcode.h"
 #include "datamodule/setinsertstatement.h"
+#include "datamodule/sortnumber.h"
 #include "model/commonstru.h"
 #include "model/currentpsnstru.h"
 #include "model/psnstru.h"
@@ -15,7 +16,9 @@
 #include "sqlite/transactionscope.h"
 
 #include <array>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace osmir {
 
@@ -81,18 +84,17 @@ bool TdtmSQL::LoadPerson(std::string_view personId) {
 namespace {
 
 // Replaces the set's rows by the result rows; columns without a field of that name are
-// skipped, bytes fields take the column's bytes unconverted.
+// skipped. Every value comes with all its bytes: bytes fields unconverted, and a text that
+// holds a NUL with what follows it, so that nothing of it is cut off unseen.
 bool ReadRows(TSQLiteTable& table, TCommonStru& set) {
     struct Column {
         int index;
         std::size_t field;
-        bool raw;
     };
     std::vector<Column> columns;
     for (int c = 0; c < table.ColumnCount(); ++c) {
         if (const TFieldInfo* field = set.FindField(table.ColumnName(c))) {
-            columns.push_back({c, static_cast<std::size_t>(field->Index()),
-                               field->GetDataType() == TDataType::atblb});
+            columns.push_back({c, static_cast<std::size_t>(field->Index())});
         }
     }
     set.ClearData(DeletedRows::Discard);
@@ -101,8 +103,7 @@ bool ReadRows(TSQLiteTable& table, TCommonStru& set) {
         set.Append();
         TValueStru& row = *set.CurrentRow();
         for (const Column& column : columns) {
-            row.Values[column.field].Value =
-                column.raw ? table.RawText(column.index) : table.Text(column.index);
+            row.Values[column.field].Value = table.RawText(column.index);
         }
         set.PostRow(); // every earlier row is posted: this accepts the set
         any = true;
@@ -304,16 +305,20 @@ std::string TdtmSQL::NextCodeSegment(std::string_view segment) {
     return osmir::NextCodeSegment(segment);
 }
 
+// Sort numbers compare as they did when their columns were numeric: a text that is no number
+// comes after every number and counts as 0; the greatest being empty counts as none.
 std::string TdtmSQL::NextSortId(std::string_view parentCode) {
     const std::string parent(parentCode);
+    const std::string sortNumber = SortNumberOf("SORTID");
     database_.SetTextParam(":B0121", parent);
-    const auto descendants = database_.Query("select max(SORTID) from B01 where B0111 <> 'XXX' and "
+    const auto descendants = database_.Query("select max(" + sortNumber +
+                                             ") from B01 where B0111 <> 'XXX' and "
                                              "substr(B0121, 1, length(:B0121)) = :B0121");
     if (!descendants->Eof() && !descendants->Text(0).empty()) {
         return std::to_string(descendants->Int64(0) + 1);
     }
     database_.SetTextParam(":B0111", parent);
-    const auto own = database_.Query("select SORTID from B01 where B0111 = :B0111");
+    const auto own = database_.Query("select " + sortNumber + " from B01 where B0111 = :B0111");
     return own->Eof() ? "0" : std::to_string(own->Int64(0) + 1);
 }
 
@@ -353,6 +358,38 @@ bool TdtmSQL::ChangePassword(std::string_view oldPassword, std::string_view newP
     return true;
 }
 
+// The values a received organisation with a new code is stored with: its new code and parent,
+// every other field as received. None for an organisation that keeps the database's row.
+std::optional<std::vector<std::string>> TdtmSQL::NewOrgValues(const TSetInsertStatement& insert,
+                                                              const TCommonStru& orgs,
+                                                              const TValueStru& row) {
+    const TNewIdCreator::Translation code =
+        idCreator_.Translate(kNewOrgCodes, ValueOf(orgs, row, kOrgKey));
+    if (code.result != 2) {
+        return std::nullopt;
+    }
+    const std::string parent = ParentOrgCode(code.newValue);
+    return insert.Values(row, [&](const std::string& field, const std::string& value) {
+        if (EqualsIgnoringAsciiCase(field, kOrgKey)) {
+            return code.newValue;
+        }
+        return EqualsIgnoringAsciiCase(field, kOrgParentField) ? parent : value;
+    });
+}
+
+void TdtmSQL::CheckNewOrgs(const TPsnStru& received) {
+    const TCommonStru* orgs = received.OrgSet();
+    if (orgs == nullptr) {
+        return;
+    }
+    const TSetInsertStatement insert(schema_, *orgs);
+    for (int r = 0; r < orgs->RowCount(); ++r) {
+        if (const auto values = NewOrgValues(insert, *orgs, orgs->GetRow(r))) {
+            TFieldLengthCheck::CheckValues(*orgs, r, *values);
+        }
+    }
+}
+
 void TdtmSQL::ImportNewOrgs(const TPsnStru& received) {
     const TCommonStru* orgs = received.OrgSet();
     if (orgs == nullptr) {
@@ -361,22 +398,10 @@ void TdtmSQL::ImportNewOrgs(const TPsnStru& received) {
     const TSetInsertStatement insert(schema_, *orgs);
     personListing_.Invalidate();
     for (int r = 0; r < orgs->RowCount(); ++r) {
-        const TValueStru& row = orgs->GetRow(r);
-        const TNewIdCreator::Translation code =
-            idCreator_.Translate(kNewOrgCodes, ValueOf(*orgs, row, kOrgKey));
-        if (code.result != 2) {
-            continue;
+        if (const auto values = NewOrgValues(insert, *orgs, orgs->GetRow(r))) {
+            TFieldLengthCheck::CheckValues(*orgs, r, *values);
+            insert.Insert(database_, *values);
         }
-        const std::string parent = ParentOrgCode(code.newValue);
-        const std::vector<std::string> values =
-            insert.Values(row, [&](const std::string& field, const std::string& value) {
-                if (EqualsIgnoringAsciiCase(field, kOrgKey)) {
-                    return code.newValue;
-                }
-                return EqualsIgnoringAsciiCase(field, kOrgParentField) ? parent : value;
-            });
-        TFieldLengthCheck::CheckValues(*orgs, r, values);
-        insert.Insert(database_, values);
     }
 }
 
@@ -414,20 +439,36 @@ void TdtmSQL::ImportDuplicates(const TCommonStru& persons, DuplicatePersons dupl
     }
 }
 
-void TdtmSQL::ImportSetRows(const TCommonStru& set, const TRowProgress& rowDone) {
-    const auto translate = [this](const std::string& field, std::string value) {
-        if (EqualsIgnoringAsciiCase(field, "A5701")) {
-            return value;
-        }
-        if (EqualsIgnoringAsciiCase(field, "A0201")) {
-            return value == kOtherOrgsCode ? value
-                                           : idCreator_.Translate(kPostOrgCodes, value).newValue;
-        }
-        std::string fresh = value;
-        idCreator_.TranslateOrCreate(field, value, fresh);
-        return fresh;
-    };
+// A received value as it is stored: fresh identifiers for the key columns, organisation codes
+// of posts translated, the photo's bytes as they are.
+std::string TdtmSQL::ImportedValue(const std::string& field, std::string value) {
+    if (EqualsIgnoringAsciiCase(field, "A5701")) {
+        return value;
+    }
+    if (EqualsIgnoringAsciiCase(field, "A0201")) {
+        return value == kOtherOrgsCode ? value
+                                       : idCreator_.Translate(kPostOrgCodes, value).newValue;
+    }
+    std::string fresh = value;
+    idCreator_.TranslateOrCreate(field, value, fresh);
+    return fresh;
+}
+
+void TdtmSQL::CheckImportedRows(const TCommonStru& set) {
     const TSetInsertStatement insert(schema_, set);
+    const auto imported = [this](const std::string& field, std::string value) {
+        return ImportedValue(field, std::move(value));
+    };
+    for (int r = 0; r < set.RowCount(); ++r) {
+        TFieldLengthCheck::CheckValues(set, r, insert.Values(set.GetRow(r), imported));
+    }
+}
+
+void TdtmSQL::ImportSetRows(const TCommonStru& set, const TRowProgress& rowDone) {
+    const TSetInsertStatement insert(schema_, set);
+    const auto imported = [this](const std::string& field, std::string value) {
+        return ImportedValue(field, std::move(value));
+    };
     personListing_.Invalidate();
     const bool personRows = set.FindField(kPersonKey) != nullptr;
     for (int r = 0; r < set.RowCount(); ++r) {
@@ -439,7 +480,7 @@ void TdtmSQL::ImportSetRows(const TCommonStru& set, const TRowProgress& rowDone)
             idCreator_.Translate(kCancelledPersons, ValueOf(set, row, kPersonKey)).result == 2) {
             continue;
         }
-        const std::vector<std::string> values = insert.Values(row, translate);
+        const std::vector<std::string> values = insert.Values(row, imported);
         TFieldLengthCheck::CheckValues(set, r, values);
         insert.Insert(database_, values);
     }

@@ -15,13 +15,17 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace osmir {
 
 class TCommonStru;
 class TPsnStru;
+class TSetInsertStatement;
+class TValueStru;
 
 // What a receive does with a received person whom the database holds already (the same name
 // and identity card number).
@@ -106,6 +110,13 @@ public:
     // are stored: a value too long for its field throws EFieldLengthError, naming the row of the
     // received set, and the caller's rollback undoes the rows inserted before it.
     void ImportNewOrgs(const TPsnStru& received);
+    // The same checks alone, for a receive that refuses a package before it writes anything:
+    // the lengths of the organisations to be created under new codes, and of a received set's
+    // rows on the values they would be stored with (every row, also of a person that will be
+    // left out). Throws EFieldLengthError; writes nothing. The fresh identifiers they give are
+    // those the insertion gives.
+    void CheckNewOrgs(const TPsnStru& received);
+    void CheckImportedRows(const TCommonStru& receivedSet);
     void ImportPersons(const TPsnStru& received, DuplicatePersons duplicates);
     // The two halves of ImportPersons, for a caller that reads and inserts the received sets
     // one at a time: the local duplicates of the received base record replaced (deleted) or
@@ -130,6 +141,9 @@ public:
     void QueryPersonListByStatement(const TPersonQuery& query, TPersonList& list);
 
 private:
+    std::optional<std::vector<std::string>>
+    NewOrgValues(const TSetInsertStatement& insert, const TCommonStru& orgs, const TValueStru& row);
+    std::string ImportedValue(const std::string& field, std::string value);
     void DeletePersonEverywhere(std::string_view personId);
     void DeleteSetRowsOf(const std::string& table, std::string_view personId);
     std::string DeclaredOrder(const TCommonStru& set) const;

@@ -53,6 +53,19 @@ std::string NextCodeSegment(std::string_view segment) {
     return next;
 }
 
+bool IsSegmentCode(std::string_view code) {
+    if (code.size() % kSegmentWithDot != static_cast<std::size_t>(kSegmentLength)) {
+        return false;
+    }
+    for (std::size_t i = 0; i < code.size(); ++i) {
+        const bool separator = i % kSegmentWithDot == static_cast<std::size_t>(kSegmentLength);
+        if (separator ? code[i] != '.' : DigitValue(code[i]) < 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string_view LastCodeSegment(std::string_view code) {
     const std::size_t dot = code.rfind('.');
     return dot == std::string_view::npos ? code : code.substr(dot + 1);

@@ -12,6 +12,10 @@ namespace osmir {
 // with three base-36 digits, and std::out_of_range after "ZZZ", which has no successor.
 std::string NextCodeSegment(std::string_view segment);
 
+// True for a code of that form: one or more segments of exactly three base-36 digits, joined by
+// single dots ("001", "001.00A"); false for an empty code, lower-case letters or a stray dot.
+bool IsSegmentCode(std::string_view code);
+
 // The last segment of a code: the part after its last ".", or the whole code.
 std::string_view LastCodeSegment(std::string_view code);
 

@@ -1,6 +1,7 @@
 // The persons as the organisation listings need them, kept in memory.
 #include "datamodule/personlistindex.h"
 
+#include "datamodule/sortnumber.h"
 #include "sqlite/sqlitedatabase.h"
 #include "sqlite/sqlitetable.h"
 
@@ -19,14 +20,21 @@ namespace {
 constexpr std::string_view kPersonsSql =
     "select A0000, A0117, A0192, A0101, A0141A, A0107, A0104, A0149, A0163 = '1', A0163 = '2' "
     "from A01 where A0000 is not null";
-constexpr std::string_view kPostsSql =
-    "select A0000, A0200, A0201, +A0278 = '1', A0295 = '1', A0221, SORTID, A0243 from A02 "
-    "where A0000 is not null and (+A0278 = '1' or A0295 = '1')";
+// Sort numbers are read as the listings' statements compare them.
+const std::string& PostsSql() {
+    static const std::string sql =
+        "select A0000, A0200, A0201, +A0278 = '1', A0295 = '1', A0221, " + SortNumberOf("SORTID") +
+        ", A0243 from A02 where A0000 is not null and (+A0278 = '1' or A0295 = '1')";
+    return sql;
+}
 constexpr std::string_view kEducationSql =
     "select A0000, A0834 = '1', A0835 = '1', A0801A, A0802A from A08 "
     "where A0000 is not null and (A0834 = '1' or A0835 = '1')";
-constexpr std::string_view kOrganisationsSql =
-    "select B0111, SORTID from B01 where B0111 is not null";
+const std::string& OrganisationsSql() {
+    static const std::string sql =
+        "select B0111, " + SortNumberOf("SORTID") + " from B01 where B0111 is not null";
+    return sql;
+}
 
 bool IsNull(const TPersonListIndex::Value& value) {
     return std::holds_alternative<std::monostate>(value);
@@ -174,8 +182,7 @@ void TPersonListIndex::OrganisationsWritten(TSQLiteDatabase& database, bool wasC
 
 void TPersonListIndex::ReadOrganisations(TSQLiteDatabase& database) {
     orgSorts_.clear();
-    for (const auto orgs = database.Query(std::string(kOrganisationsSql)); !orgs->Eof();
-         orgs->MoveNext()) {
+    for (const auto orgs = database.Query(OrganisationsSql()); !orgs->Eof(); orgs->MoveNext()) {
         Value sortId = orgs->Value(1);
         const auto [entry, added] = orgSorts_.try_emplace(orgs->Text(0), sortId);
         if (!added && !IsNull(sortId) &&
@@ -212,7 +219,7 @@ void TPersonListIndex::ReadPersons(TSQLiteDatabase& database,
             person.retired = IsTrue(rows->Value(9));
             read.push_back(&person);
         }
-        for (const auto rows = QueryOf(database, kPostsSql, filter); !rows->Eof();
+        for (const auto rows = QueryOf(database, PostsSql(), filter); !rows->Eof();
              rows->MoveNext()) {
             if (const auto person = persons_.find(rows->Text(0)); person != persons_.end()) {
                 person->second.posts.push_back({rows->Value(1), rows->Value(2),

@@ -1,6 +1,7 @@
 // The statements that fill the person list.
 #include "datamodule/personlistquery.h"
 
+#include "datamodule/sortnumber.h"
 #include "model/setcodes.h"
 
 namespace osmir {
@@ -72,8 +73,9 @@ TPersonQuery RetiredStaff() {
 
 // Serving staff with a current post in the organisation, in the order of their posts there.
 TPersonQuery OrganisationOnly(std::string_view code) {
-    return {Statement("join (select A0000, min(SORTID) as POSTSORT from A02 where +A0278 = '1' "
-                      "and A0201 = :B0111 group by A0000) POST on POST.A0000 = A01.A0000 ",
+    return {Statement("join (select A0000, min(" + SortNumberOf("SORTID") +
+                          ") as POSTSORT from A02 where +A0278 = '1' and A0201 = :B0111 group "
+                          "by A0000) POST on POST.A0000 = A01.A0000 ",
                       {}, "A01.A0163 = '1'", "POST.POSTSORT"),
             {{std::string(kCodeParam), std::string(code)}},
             PersonListing::Organisation,
@@ -85,17 +87,18 @@ TPersonQuery OrganisationOnly(std::string_view code) {
 // organisation, its own sort number and its appointment date.
 TPersonQuery OrganisationWithSubordinates(std::string_view code) {
     return {Statement({},
-                      "left join (select A02.A0000 as A0000, min(A02.A0200) as A0200, "
-                      "min(B01.SORTID) as ORGSORT from A02 join B01 on B01.B0111 = A02.A0201 "
-                      "where A02.A0295 = '1' group by +A02.A0000) PRINCIPAL on "
-                      "PRINCIPAL.A0000 = A01.A0000 "
-                      "left join A02 PRINCIPALPOST on PRINCIPALPOST.A0000 = A01.A0000 and "
-                      "PRINCIPALPOST.A0200 = PRINCIPAL.A0200 ",
+                      "left join (select A02.A0000 as A0000, min(A02.A0200) as A0200, min(" +
+                          SortNumberOf("B01.SORTID") +
+                          ") as ORGSORT from A02 join B01 on B01.B0111 = A02.A0201 where "
+                          "A02.A0295 = '1' group by +A02.A0000) PRINCIPAL on "
+                          "PRINCIPAL.A0000 = A01.A0000 "
+                          "left join A02 PRINCIPALPOST on PRINCIPALPOST.A0000 = A01.A0000 and "
+                          "PRINCIPALPOST.A0200 = PRINCIPAL.A0200 ",
                       "A01.A0163 = '1' and exists (select 1 from A02 CURRENTPOST where "
                       "CURRENTPOST.A0000 = A01.A0000 and +CURRENTPOST.A0278 = '1' and "
                       "substr(CURRENTPOST.A0201, 1, length(:B0111)) = :B0111)",
-                      "PRINCIPALPOST.A0221, PRINCIPAL.ORGSORT, PRINCIPALPOST.SORTID, "
-                      "PRINCIPALPOST.A0243"),
+                      "PRINCIPALPOST.A0221, PRINCIPAL.ORGSORT, " +
+                          SortNumberOf("PRINCIPALPOST.SORTID") + ", PRINCIPALPOST.A0243"),
             {{std::string(kCodeParam), std::string(code)}},
             PersonListing::OrganisationWithSubordinates,
             std::string(code)};

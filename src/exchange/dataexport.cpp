@@ -11,6 +11,7 @@
 #include "model/packagetypes.h"
 #include "model/setcodes.h"
 
+#include <cstddef>
 #include <exception>
 #include <vector>
 
@@ -39,29 +40,36 @@ TExchangeResult TDataExport::ExportReport(TdtmSQL& dataModule, const std::filesy
     if (auto refusal = ReportRefusal()) {
         return *std::move(refusal);
     }
+    std::size_t dropped = 0;
     try {
         const ImportModeScope importMode;
-        WritePackage(dataModule, file, kReportPackage.type, callbacks);
+        dropped = WritePackage(dataModule, file, kReportPackage.type, callbacks);
     } catch (const std::exception& error) {
         return TExchangeResult::Failure("上报文件生成失败！", error);
     }
-    return TExchangeResult::Success("上报文件生成成功！");
+    TExchangeResult result = TExchangeResult::Success("上报文件生成成功！");
+    result.DroppedChars = dropped;
+    return result;
 }
 
 TExchangeResult TDataExport::Backup(TdtmSQL& dataModule, const std::filesystem::path& file,
                                     const TExchangeCallbacks& callbacks) {
+    std::size_t dropped = 0;
     try {
-        WritePackage(dataModule, file, kBackupPackage.type, callbacks);
+        dropped = WritePackage(dataModule, file, kBackupPackage.type, callbacks);
     } catch (const std::exception& error) {
         return TExchangeResult::Failure("备份文件生成失败！", error);
     }
-    return TExchangeResult::Success("备份文件生成成功！");
+    TExchangeResult result = TExchangeResult::Success("备份文件生成成功！");
+    result.DroppedChars = dropped;
+    return result;
 }
 
 // The sets are read and written one at a time, the base record first, so that only one set's
 // rows are held beside the document at any moment.
-void TDataExport::WritePackage(TdtmSQL& dataModule, const std::filesystem::path& file,
-                               std::string_view fileType, const TExchangeCallbacks& callbacks) {
+std::size_t TDataExport::WritePackage(TdtmSQL& dataModule, const std::filesystem::path& file,
+                                      std::string_view fileType,
+                                      const TExchangeCallbacks& callbacks) {
     TPsnStru& document = CurrentPsnStru();
     const TPersonsRelease release(document);
     TPackageContent::EmptyDataSection(document);
@@ -69,6 +77,7 @@ void TDataExport::WritePackage(TdtmSQL& dataModule, const std::filesystem::path&
     progress.BeginStage(kReadShare);
     dataModule.ReadHeaderInfo();
 
+    std::size_t dropped = 0;
     std::vector<TCommonStru*> sets;
     TCommonStru* base = document.FindSet(kBaseRecordSet);
     if (base != nullptr) {
@@ -86,17 +95,19 @@ void TDataExport::WritePackage(TdtmSQL& dataModule, const std::filesystem::path&
         if (sets[i] == base) {
             progress.SetTotal(base->RowCount());
         }
-        sets[i]->StoreRows("");
+        dropped += sets[i]->StoreRows("");
         sets[i]->ClearData(DeletedRows::Discard);
         progress.Advance(static_cast<double>(i + 1) / static_cast<double>(sets.size()));
     }
     if (TCommonStru* orgs = document.OrgSet()) {
         dataModule.LoadOrgSet("");
-        orgs->StoreRows("");
+        dropped += orgs->StoreRows("");
     }
     progress.BeginStage(kSaveShare);
-    document.SaveToFile(file, fileType, PackageForm::Compressed, progress.FileProgress());
+    dropped +=
+        document.SaveToFile(file, fileType, PackageForm::Compressed, progress.FileProgress());
     progress.Finish();
+    return dropped;
 }
 
 } // namespace osmir

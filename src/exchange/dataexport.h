@@ -6,6 +6,7 @@
 #include "exchange/exchangecallbacks.h"
 #include "exchange/exchangeresult.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -31,8 +32,9 @@ public:
                                   const TExchangeCallbacks& callbacks);
 
 private:
-    static void WritePackage(TdtmSQL& dataModule, const std::filesystem::path& file,
-                             std::string_view fileType, const TExchangeCallbacks& callbacks);
+    // Returns how many characters that XML cannot carry the package was written without.
+    static std::size_t WritePackage(TdtmSQL& dataModule, const std::filesystem::path& file,
+                                    std::string_view fileType, const TExchangeCallbacks& callbacks);
 };
 
 } // namespace osmir

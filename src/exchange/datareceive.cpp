@@ -8,6 +8,7 @@
 #include "exchange/orgcodesexhaustederror.h"
 #include "exchange/orgtreematch.h"
 #include "exchange/packagekind.h"
+#include "exchange/packageorgcodes.h"
 #include "exchange/packagerowcontext.h"
 #include "exchange/personsrelease.h"
 #include "exchange/receivedpackage.h"
@@ -21,14 +22,16 @@
 
 #include <string>
 #include <system_error>
+#include <utility>
 
 namespace osmir {
 
 namespace {
 
-// Shares of the work: reading the file, then the rows into the database.
+// Shares of the work: reading the file, checking the rows, then the rows into the database.
 constexpr double kLoadShare = 0.3;
-constexpr double kInsertShare = 0.7;
+constexpr double kCheckShare = 0.1;
+constexpr double kInsertShare = 0.6;
 
 std::string UnitText(const TNodeInfos* root) {
     if (root == nullptr) {
@@ -52,6 +55,21 @@ std::string Unmergeable(const TOrgTreeMatch::TSummary& summary) {
             " " + DiagnosticQuote(node->GetCaption()) + " (" + std::string(node->GetCode()) + ")";
     }
     return text;
+}
+
+// Every value the receive would store, checked before anything is written, the new
+// organisations' and every set's (read one at a time): a value too long for its field refuses
+// the package as a whole, as a restore refuses it, before a restore point is taken.
+void CheckStoredLengths(TdtmSQL& dataModule, TPsnStru& package, const TCommonStru& packageOrgs,
+                        TExchangeProgress& progress) {
+    TPackageRowContext::Store(package, packageOrgs, [&] { dataModule.CheckNewOrgs(package); });
+    for (int i = 0; i < package.SetCount(); ++i) {
+        TCommonStru& set = package.GetSet(i);
+        set.LoadRows("");
+        TPackageRowContext::Store(package, set, [&] { dataModule.CheckImportedRows(set); });
+        set.ClearData(DeletedRows::Discard);
+        progress.Advance(static_cast<double>(i + 1) / package.SetCount());
+    }
 }
 
 } // namespace
@@ -116,9 +134,21 @@ TExchangeResult TDataReceive::ReadAndMerge(TdtmSQL& dataModule, const std::files
                                         "the field definitions have no organisation set B01");
     }
     packageOrgs->LoadRows("");
+    if (auto fault = TPackageOrgCodes::Fault(package, *packageOrgs)) {
+        return TExchangeResult::Failure("文件类型有问题，无法接收！", std::move(*fault));
+    }
     TOpenCodeTable& packageTree = TOrgTreeMatch::BuildPackageTree(CodeTables(), *packageOrgs);
+    // The database tree is built as the program starts, and a database that could not be read
+    // then (another process holding it locked) gave an empty one. Counting the organisations
+    // raises the failure when the database still cannot be read; a tree left empty over
+    // organisations is built again.
+    const bool hasOrgs =
+        dataModule.Database().QueryInt64("select count(*) from B01 where B0111 <> 'XXX'") > 0;
     TOpenCodeTable* databaseTree =
         CodeTables().GetOrgTable(OrgTableMode::Organisations, TableReload::Keep);
+    if (hasOrgs && (databaseTree == nullptr || databaseTree->NodeCount() == 0)) {
+        databaseTree = CodeTables().GetOrgTable(OrgTableMode::Organisations, TableReload::Rebuild);
+    }
     if (databaseTree == nullptr || databaseTree->NodeCount() == 0) {
         return TExchangeResult::Failure("请先创建根机构再接收信息上报数据包！",
                                         "the database has no organisation");
@@ -145,6 +175,8 @@ TExchangeResult TDataReceive::ReadAndMerge(TdtmSQL& dataModule, const std::files
         return TExchangeResult::Cancel();
     }
     progress.SetTotal(persons);
+    progress.BeginStage(kCheckShare);
+    CheckStoredLengths(dataModule, package, *packageOrgs, progress);
     progress.BeginStage(kInsertShare);
     TRestorePoints::KeepBefore(dataModule, RestorePointOperation::Receive);
     TTransactionScope transaction(dataModule.Database());

@@ -6,6 +6,7 @@
 #include "exchange/exchangeprogress.h"
 #include "exchange/orgchangeframe.h"
 #include "exchange/packagekind.h"
+#include "exchange/packageorgcodes.h"
 #include "exchange/packagerowcontext.h"
 #include "exchange/packagerowerror.h"
 #include "exchange/personkeycheck.h"
@@ -15,6 +16,7 @@
 #include "model/psnstru.h"
 
 #include <string>
+#include <utility>
 
 namespace osmir {
 
@@ -65,6 +67,9 @@ TExchangeResult TDataRestore::ReadAndApply(TdtmSQL& dataModule, const std::files
     if (package.GetFileType() != kBackupPackage.type) {
         return TExchangeResult::Failure("当前数据包格式不对，请选择正确的数据包（*.vqdb）！",
                                         TPackageKind::Mismatch(package, kBackupPackage.type));
+    }
+    if (auto fault = TPackageOrgCodes::FaultOfPackage(package)) {
+        return TExchangeResult::Failure("文件类型有问题，无法接收！", std::move(*fault));
     }
     const int persons = TReceivedPackage::PersonCount(package);
     if (!callbacks.Confirm(RestoreQuestion(persons))) {

@@ -5,6 +5,7 @@
 
 #include "base/errorchain.h"
 
+#include <cstddef>
 #include <exception>
 #include <string>
 #include <utility>
@@ -21,6 +22,9 @@ struct TExchangeResult {
     TExchangeStatus Status = TExchangeStatus::Failed;
     std::string Message;
     std::string Cause; // of a failure: why, in the words of a diagnosis; empty otherwise
+    // Of an operation that wrote a package: the characters that XML 1.0 cannot carry (control
+    // characters, NUL), which the package was written without.
+    std::size_t DroppedChars = 0;
 
     static TExchangeResult Success(std::string message) {
         return {TExchangeStatus::Succeeded, std::move(message), {}};
@@ -38,6 +42,16 @@ struct TExchangeResult {
     }
 
     bool Succeeded() const { return Status == TExchangeStatus::Succeeded; }
+
+    // What is to be said of the dropped characters, in the words of a diagnosis; empty when
+    // none were dropped.
+    std::string DroppedCharsNote() const {
+        if (DroppedChars == 0) {
+            return {};
+        }
+        return std::to_string(DroppedChars) + (DroppedChars == 1 ? " character" : " characters") +
+               " that XML cannot carry (control characters or NUL) left out of the package";
+    }
 };
 
 } // namespace osmir

@@ -7,6 +7,7 @@
 #include "exchange/restorepointerror.h"
 #include "model/importmodescope.h"
 #include "model/opencodestru.h"
+#include "sqlite/sqliteexception.h"
 
 #include <exception>
 #include <optional>
@@ -45,7 +46,12 @@ TExchangeResult TOrgChangeFrame::Attempt(const TOperation& operation) const {
     try {
         return operation();
     } catch (const ERestorePointError& error) {
-        return TExchangeResult::Failure(std::string(kRestorePointRefusal), error);
+        // A database that another process holds locked cannot be copied either; that is no
+        // fault of the restore points, and the operation says with its own message that it
+        // could not run.
+        const std::string_view message =
+            IsDatabaseBusy(error) ? FailureMessage : kRestorePointRefusal;
+        return TExchangeResult::Failure(std::string(message), error);
     } catch (const std::exception& error) {
         return TExchangeResult::Failure(std::string(FailureMessage), error);
     }

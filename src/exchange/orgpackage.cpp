@@ -6,6 +6,7 @@
 #include "exchange/orgchangeframe.h"
 #include "exchange/packagecontent.h"
 #include "exchange/packagekind.h"
+#include "exchange/packageorgcodes.h"
 #include "exchange/packagerowcontext.h"
 #include "exchange/personsrelease.h"
 #include "exchange/receivedpackage.h"
@@ -13,9 +14,11 @@
 #include "model/packagetypes.h"
 #include "model/psnstru.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <utility>
 
 namespace osmir {
 
@@ -44,26 +47,35 @@ std::string Counted(std::int64_t count, std::string_view noun) {
 // The header is filled as the organisation editor fills it when it opens, so that the package
 // names its sender whichever way it was written.
 TExchangeResult TOrgPackage::Export(TdtmSQL& dataModule, const std::filesystem::path& file) {
+    std::size_t dropped = 0;
     try {
         TPsnStru& document = CurrentPsnStru();
         TPackageContent::EmptyDataSection(document);
         dataModule.ReadHeaderInfo();
         if (TCommonStru* orgs = document.OrgSet()) {
             dataModule.LoadOrgSet("");
-            orgs->StoreRows("");
+            dropped += orgs->StoreRows("");
         }
-        document.SaveToFile(file, kOrgPackage.type, PackageForm::Compressed);
+        dropped += document.SaveToFile(file, kOrgPackage.type, PackageForm::Compressed);
         TPackageContent::EmptyDataSection(document);
     } catch (const std::exception& error) {
         return TExchangeResult::Failure("机构信息生成失败！", error);
     }
-    return TExchangeResult::Success("机构信息生成成功！");
+    TExchangeResult result = TExchangeResult::Success("机构信息生成成功！");
+    result.DroppedChars = dropped;
+    return result;
 }
 
 std::optional<TExchangeResult> TOrgPackage::ImportRefusal(TdtmSQL& dataModule) {
     TSQLiteDatabase& database = dataModule.Database();
-    const std::int64_t persons = database.QueryInt64("select count(*) from A01");
-    const std::int64_t orgs = database.QueryInt64("select count(*) from B01");
+    std::int64_t persons = 0;
+    std::int64_t orgs = 0;
+    try {
+        persons = database.QueryInt64("select count(*) from A01");
+        orgs = database.QueryInt64("select count(*) from B01");
+    } catch (const std::exception& error) { // e.g. another process holds the database locked
+        return TExchangeResult::Failure("文件类型有问题，无法接收！", error);
+    }
     if (persons > 0 && orgs > 0) {
         return TExchangeResult::Failure("当前系统中存在数据，无法导入机构，请先进行初始化！",
                                         "the database holds " + Counted(persons, "person") +
@@ -100,6 +112,9 @@ TExchangeResult TOrgPackage::ImportOrgPackage(TdtmSQL& dataModule,
     if (auto wrongKind = WrongKind(package.GetFileType())) {
         return TExchangeResult::Failure(std::move(*wrongKind),
                                         TPackageKind::Mismatch(package, kOrgPackage.type));
+    }
+    if (auto fault = TPackageOrgCodes::FaultOfPackage(package)) {
+        return TExchangeResult::Failure("文件类型有问题，无法接收！", std::move(*fault));
     }
     if (!callbacks.Confirm(ImportQuestion())) {
         return TExchangeResult::Cancel();

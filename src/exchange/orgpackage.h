@@ -23,8 +23,10 @@ public:
     // load it again.
     static TExchangeResult Export(TdtmSQL& dataModule, const std::filesystem::path& file);
 
-    // The refusal of an import while the database holds both persons and organisations; none
-    // when an import may go on. Checked before a file is chosen, and again by Import.
+    // The refusal of an import while the database holds both persons and organisations, or
+    // when it cannot be read (another process holding it locked: the import's failure message,
+    // SQLite's text as the cause); none when an import may go on. Checked before a file is
+    // chosen, and again by Import.
     static std::optional<TExchangeResult> ImportRefusal(TdtmSQL& dataModule);
     static const TQuestion& ImportQuestion();
     // Replaces every organisation and person by the package's organisations and marks the

@@ -2,6 +2,7 @@
 #include "model/commonstru.h"
 
 #include "base/stringhelper.h"
+#include "base/xmlchars.h"
 #include "model/boundcontrol.h"
 #include "model/infoseterror.h"
 #include "model/psnstru.h"
@@ -41,14 +42,23 @@ std::string DecodeStoredValue(const TFieldInfo& field, const char* stored) {
     }
 }
 
-void SetStoredValue(pugi::xml_attribute attribute, const TFieldInfo& field,
-                    const std::string& value) {
+// A text value is stored without the characters XML cannot carry (a NUL among them, which
+// would end the attribute's text); returns how many were left out.
+std::size_t SetStoredValue(pugi::xml_attribute attribute, const TFieldInfo& field,
+                           const std::string& value) {
     if (field.GetDataType() == TDataType::atblb) {
         const std::string encoded = TStringHelper::Base64Encode(value);
         attribute.set_value(encoded.data(), encoded.size());
-    } else {
-        attribute.set_value(value.data(), value.size());
+        return 0;
     }
+    if (!HasXmlForbiddenChars(value)) {
+        attribute.set_value(value.data(), value.size());
+        return 0;
+    }
+    std::string stored = value;
+    const std::size_t removed = StripXmlForbiddenChars(stored);
+    attribute.set_value(stored.data(), stored.size());
+    return removed;
 }
 
 } // namespace
@@ -280,7 +290,7 @@ void TCommonStru::LoadRow(pugi::xml_node row) {
     PostRow();
 }
 
-void TCommonStru::StoreRows(std::string_view personId) const {
+std::size_t TCommonStru::StoreRows(std::string_view personId) const {
     pugi::xml_node data = document_.DataSectionForWriting();
     pugi::xml_node table = xml::FindTableById(data, kDataTable, setCode_);
     if (!table) {
@@ -298,22 +308,26 @@ void TCommonStru::StoreRows(std::string_view personId) const {
             row = previous;
         }
     }
+    std::size_t removed = 0;
     for (const Row& row : working_) {
-        StoreRow(table, *row);
+        removed += StoreRow(table, *row);
     }
+    return removed;
 }
 
-void TCommonStru::StoreRow(pugi::xml_node table, const TValueStru& row) const {
+std::size_t TCommonStru::StoreRow(pugi::xml_node table, const TValueStru& row) const {
     pugi::xml_node element = table.append_child(kRow);
+    std::size_t removed = 0;
     for (const auto& field : fields_) {
         // A descriptor whose name is no XML name cannot become an attribute: written, it would
         // make a file that no reader accepts.
         if (!xml::IsXmlName(field->GetFieldName())) {
             continue;
         }
-        SetStoredValue(element.append_attribute(field->GetFieldName().c_str()), *field,
-                       row.Values[static_cast<std::size_t>(field->Index())].Value);
+        removed += SetStoredValue(element.append_attribute(field->GetFieldName().c_str()), *field,
+                                  row.Values[static_cast<std::size_t>(field->Index())].Value);
     }
+    return removed;
 }
 
 } // namespace osmir

@@ -8,6 +8,7 @@
 
 #include <pugixml.hpp>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -119,9 +120,11 @@ public:
     void WriteToControls() const;
 
     // Rows of one person (of every person for an empty id) from the data section into memory,
-    // and from memory into the data section, replacing that person's rows there.
+    // and from memory into the data section, replacing that person's rows there. A text value
+    // is stored without the characters that XML cannot carry (base/xmlchars.h); StoreRows
+    // returns how many it left out.
     void LoadRows(std::string_view personId);
-    void StoreRows(std::string_view personId) const;
+    std::size_t StoreRows(std::string_view personId) const;
 
 private:
     using Row = std::shared_ptr<TValueStru>;
@@ -129,7 +132,7 @@ private:
     void ForgetFields();
     TFieldInfo* FieldForAttribute(int position, std::string_view attributeName) const;
     void LoadRow(pugi::xml_node row);
-    void StoreRow(pugi::xml_node table, const TValueStru& row) const;
+    std::size_t StoreRow(pugi::xml_node table, const TValueStru& row) const;
 
     TPsnStru& document_;
     std::string setCode_;

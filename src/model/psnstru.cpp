@@ -4,6 +4,7 @@
 #include "model/infoseterror.h"
 #include "model/packagefile.h"
 #include "model/setcodes.h"
+#include "model/xmlforbiddenchars.h"
 #include "model/xmllookup.h"
 
 namespace osmir {
@@ -103,16 +104,20 @@ void TPsnStru::AdoptSchema(const TPsnStru& definitions) {
     BindSections();
 }
 
-void TPsnStru::SaveToFile(const std::filesystem::path& fileName, std::string_view fileType,
-                          PackageForm form, const TFileProgress& progress) {
+std::size_t TPsnStru::SaveToFile(const std::filesystem::path& fileName, std::string_view fileType,
+                                 PackageForm form, const TFileProgress& progress) {
     SetFileType(fileType);
+    const std::size_t dropped = xml::DropForbiddenChars(*document_);
     PackageFile::WriteDocument(*document_, fileName, form, progress);
+    return dropped;
 }
 
-void TPsnStru::SaveToStream(std::ostream& dest, std::string_view fileType, PackageForm form,
-                            const TFileProgress& progress) {
+std::size_t TPsnStru::SaveToStream(std::ostream& dest, std::string_view fileType, PackageForm form,
+                                   const TFileProgress& progress) {
     SetFileType(fileType);
+    const std::size_t dropped = xml::DropForbiddenChars(*document_);
     PackageFile::WriteDocument(*document_, dest, form, progress);
+    return dropped;
 }
 
 pugi::xml_node TPsnStru::RequireRoot() const {

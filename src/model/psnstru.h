@@ -8,6 +8,7 @@
 
 #include <pugixml.hpp>
 
+#include <cstddef>
 #include <filesystem>
 #include <iosfwd>
 #include <memory>
@@ -35,12 +36,14 @@ public:
     void LoadFromStream(std::istream& source, PackageForm form,
                         const TFileProgress& progress = nullptr);
     // Sets the header's package type (PackageKind::type) and writes the document in its declared
-    // encoding, in the form given. An existing file is replaced only once all went well.
-    void SaveToFile(const std::filesystem::path& fileName, std::string_view fileType,
-                    PackageForm form, const TFileProgress& progress = nullptr);
+    // encoding, in the form given. An existing file is replaced only once all went well. The
+    // written document is well-formed XML 1.0: the characters that XML cannot carry are taken
+    // out of the document first; returns how many were.
+    std::size_t SaveToFile(const std::filesystem::path& fileName, std::string_view fileType,
+                           PackageForm form, const TFileProgress& progress = nullptr);
     // The same appended to a stream.
-    void SaveToStream(std::ostream& dest, std::string_view fileType, PackageForm form,
-                      const TFileProgress& progress = nullptr);
+    std::size_t SaveToStream(std::ostream& dest, std::string_view fileType, PackageForm form,
+                             const TFileProgress& progress = nullptr);
 
     // Replaces the schema section by a copy of the other document's and rebuilds every set from
     // it: the rows of a received package are then read with the local field definitions, and

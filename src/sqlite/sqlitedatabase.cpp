@@ -50,10 +50,11 @@ private:
 
 void RunPragma(sqlite3* connection, const char* pragma) {
     char* message = nullptr;
-    if (sqlite3_exec(connection, pragma, nullptr, nullptr, &message) != SQLITE_OK) {
+    if (const int result = sqlite3_exec(connection, pragma, nullptr, nullptr, &message);
+        result != SQLITE_OK) {
         const std::string reason = message != nullptr ? message : sqlite3_errmsg(connection);
         sqlite3_free(message);
-        throw ESQLiteException(std::string("Failed to run \"") + pragma + "\": " + reason);
+        throw ESQLiteException(std::string("Failed to run \"") + pragma + "\": " + reason, result);
     }
 }
 
@@ -70,12 +71,14 @@ SQLiteConnection OpenCopySource(const std::filesystem::path& file) {
 void CopyPages(sqlite3* source, sqlite3* destination, const std::string& heading) {
     const SQLiteBackup backup(sqlite3_backup_init(destination, "main", source, "main"));
     if (!backup) {
-        throw ESQLiteException(heading + ": " + sqlite3_errmsg(destination));
+        throw ESQLiteException(heading + ": " + sqlite3_errmsg(destination),
+                               sqlite3_extended_errcode(destination));
     }
     const int stepped = sqlite3_backup_step(backup.get(), -1);
     if (stepped != SQLITE_DONE) {
         throw ESQLiteException(heading + ": Error [" + std::to_string(stepped) + "]: " +
-                               SQLiteErrorText(stepped) + " (" + sqlite3_errstr(stepped) + ")");
+                                   SQLiteErrorText(stepped) + " (" + sqlite3_errstr(stepped) + ")",
+                               stepped);
     }
 }
 
@@ -251,8 +254,9 @@ void TSQLiteDatabase::RaiseSQLiteError(const std::string& heading, const std::st
         throw ESQLiteException(heading);
     }
     throw ESQLiteException(heading + ".\r\nError [" + std::to_string(code) +
-                           "]: " + SQLiteErrorText(code) + ".\r\n\"" + sql +
-                           "\": " + sqlite3_errmsg(connection_.get()));
+                               "]: " + SQLiteErrorText(code) + ".\r\n\"" + sql +
+                               "\": " + sqlite3_errmsg(connection_.get()),
+                           sqlite3_extended_errcode(connection_.get()));
 }
 
 SQLiteStatement TSQLiteDatabase::PrepareQuery(const std::string& sql) {

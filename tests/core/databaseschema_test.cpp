@@ -2,6 +2,7 @@
 // column types that keep codes and order sort numbers, the login row, and the build's rule.
 #include "base/passwordhash.h"
 #include "datamodule/databaseschema.h"
+#include "datamodule/sortnumber.h"
 #include "model/psnstru.h"
 #include "sqlite/sqlitedatabaseutf.h"
 #include "sqlite/sqlitetable.h"
@@ -63,26 +64,74 @@ TEST_F(DeliveredDatabase, BuiltDatabaseHasAColumnForEveryDeclaredField) {
         for (int i = 0; i < set->FieldCount(); ++i) {
             const std::string& name = set->GetField(i).GetFieldName();
             ASSERT_TRUE(table.contains(name)) << set->SetCode() << "." << name;
-            const std::string expected = name == "A5701"                       ? "BLOB"
-                                         : name == "SORTID" || name == "A0223" ? "INTEGER"
-                                                                               : "TEXT";
+            const std::string expected = name == "A5701" ? "BLOB" : "TEXT";
             EXPECT_EQ(table.at(name), expected) << set->SetCode() << "." << name;
         }
     }
     EXPECT_EQ(columns.at("user_log").size(), 6u);
 }
 
-TEST_F(DeliveredDatabase, CodesKeepLeadingZerosAndSortNumbersOrderAsNumbers) {
+// Texts that a numeric column would turn into numbers ("01" into 1, "1e2" into 100), in every
+// column of every set, and bytes with a NUL in the photo.
+TEST_F(DeliveredDatabase, EveryColumnGivesBackExactlyWhatWasStored) {
     TSQLiteDatabaseUtf database(folder.Paths().DatabaseFile());
-    for (const char* code : {"001.001", "01", "001.00A"}) {
-        database.SetTextParam(":code", code);
-        database.SetTextParam(":sort", code == std::string("01") ? "10" : "9");
-        database.Execute("INSERT INTO B01 (B0111, SORTID) VALUES (:code, :sort)");
+    const std::vector<std::string> values = {"01",  "007", "2.50", " 5",   "5 ",
+                                             "1e2", "+3",  "-0",   "1.0",  "0x10",
+                                             "",    "10",  "9",    "张三", "99999999999999999999"};
+    const std::string photo("\xFF\xD8\x00\x01jpeg", 8);
+    for (const TCommonStru* set : AllSets(schema)) {
+        const std::string& table = set->SetCode();
+        for (const std::string& value : values) {
+            database.Execute("DELETE FROM " + table);
+            std::string names;
+            std::string params;
+            for (int i = 0; i < set->FieldCount(); ++i) {
+                const std::string& name = set->GetField(i).GetFieldName();
+                names += (i == 0 ? "" : ", ") + name;
+                params += (i == 0 ? ":" : ", :") + name;
+                if (name == "A5701") {
+                    database.SetRawParam(":" + name, photo);
+                } else {
+                    database.SetTextParam(":" + name, value);
+                }
+            }
+            std::string insert = "INSERT INTO " + table;
+            insert.append(" (").append(names).append(") VALUES (").append(params).append(")");
+            database.Execute(insert);
+            const auto row = database.Query("SELECT * FROM " + table);
+            ASSERT_FALSE(row->Eof());
+            for (int c = 0; c < row->ColumnCount(); ++c) {
+                const bool isPhoto = row->ColumnName(c) == "A5701";
+                EXPECT_EQ(isPhoto ? row->RawText(c) : row->Text(c), isPhoto ? photo : value)
+                    << table << "." << row->ColumnName(c);
+            }
+        }
     }
-    std::vector<std::string> codes;
-    database.QueryColumn("SELECT B0111 FROM B01 ORDER BY SORTID, B0111", codes);
-    EXPECT_EQ(codes, (std::vector<std::string>{"001.001", "001.00A", "01"}));
-    EXPECT_EQ(database.QueryInt64("SELECT max(SORTID) + 1 FROM B01"), 11);
+}
+
+// Sort numbers order as numbers in the statements, then the texts that are no numbers, both in
+// a database of these text columns and in one whose sort number columns were numeric.
+TEST_F(DeliveredDatabase, SortNumbersCompareAsNumbersWhateverTheColumnType) {
+    for (const char* type : {"TEXT", "INTEGER"}) {
+        SCOPED_TRACE(type);
+        const test::TempDir dir;
+        TSQLiteDatabaseUtf database(dir / "sort.db");
+        database.Execute(std::string("CREATE TABLE B01 (B0111 TEXT, SORTID ") + type + ")");
+        const std::vector<std::pair<const char*, const char*>> orgs = {
+            {"a", "10"},   {"b", "9"},   {"c", "abc"}, {"d", ""},
+            {"e", "2.50"}, {"f", "007"}, {"g", "1e2"}};
+        for (const auto& [code, sortId] : orgs) {
+            database.SetTextParam(":code", code);
+            database.SetTextParam(":sort", sortId);
+            database.Execute("INSERT INTO B01 (B0111, SORTID) VALUES (:code, :sort)");
+        }
+        std::vector<std::string> codes;
+        database.QueryColumn("SELECT B0111 FROM B01 ORDER BY " + SortNumberOf("SORTID"), codes);
+        EXPECT_EQ(codes, (std::vector<std::string>{"e", "f", "b", "a", "g", "d", "c"}));
+        database.Execute("DELETE FROM B01 WHERE B0111 IN ('c', 'd', 'g')");
+        EXPECT_EQ(database.QueryInt64("SELECT max(" + SortNumberOf("SORTID") + ") + 1 FROM B01"),
+                  11);
+    }
 }
 
 TEST_F(DeliveredDatabase, QueriedColumnsAreIndexed) {

@@ -3,6 +3,7 @@
 #include "datamodule/dtmsql.h"
 #include "exchange/dataexport.h"
 #include "exchange/datainit.h"
+#include "exchange/orgpackage.h"
 #include "exchange/packagecontent.h"
 #include "exchangefixture.h"
 #include "model/currentpsnstru.h"
@@ -12,6 +13,10 @@
 #include "model/psnstru.h"
 
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <vector>
 
 namespace osmir {
 namespace {
@@ -45,6 +50,16 @@ protected:
         }
         package.OrgSet()->LoadRows("");
         return package;
+    }
+
+    // The values of one field over the set's rows, sorted.
+    static std::vector<std::string> ValuesOf(TCommonStru& set, std::string_view field) {
+        std::vector<std::string> values;
+        for (set.First(); !set.Eof(); set.Next()) {
+            values.push_back(set.FieldByName(field).GetValue());
+        }
+        std::sort(values.begin(), values.end());
+        return values;
     }
 
     const std::string photo = AllByteValues();
@@ -87,6 +102,51 @@ TEST_F(DataExport, ReportAndBackupHoldTheHeaderEverySetAndThePhotos) {
         ASSERT_FALSE(answers.progress.empty());
         EXPECT_EQ(answers.progress.back(), std::make_pair(2, 2));
         answers.progress.clear();
+    }
+}
+
+// Values of a database that hold characters XML cannot carry (from an earlier version or a
+// package received before) are written without them, so that any XML reader takes the package;
+// the result counts them.
+TEST_F(DataExport, PackagesLeaveOutAndCountTheCharactersXmlCannotCarry) {
+    using namespace std::string_literals;
+    Fill();
+    Database().SetTextParam(":A0101", "张\x01三\0"s);
+    Database().Execute("update A01 set A0101 = :A0101 where A0101 = '张三'");
+    Database().SetTextParam(":B0101", "办\x1F公室");
+    Database().Execute("update B01 set B0101 = :B0101 where B0111 = '001.001.001'");
+    struct Case {
+        const char* file;
+        TExchangeResult (*run)(TdtmSQL&, const std::filesystem::path&);
+        std::size_t dropped;
+    };
+    const std::vector<Case> cases = {
+        {"r.vqup", [](TdtmSQL& m, const auto& f) { return TDataExport::ExportReport(m, f, {}); },
+         3},
+        {"b.vqdb", [](TdtmSQL& m, const auto& f) { return TDataExport::Backup(m, f, {}); }, 3},
+        {"o.vqun", [](TdtmSQL& m, const auto& f) { return TOrgPackage::Export(m, f); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const TExchangeResult result = c.run(Module(), dir / c.file);
+        ASSERT_TRUE(result.Succeeded()) << result.Cause;
+        EXPECT_EQ(result.DroppedChars, c.dropped);
+        EXPECT_NE(result.DroppedCharsNote().find(std::to_string(c.dropped) + " character"),
+                  std::string::npos);
+        const std::string text = PackageFile::ReadText(dir / c.file, PackageForm::Compressed);
+        for (const char* refused : {"&#01;", "&#1;", "&#31;", "&#00;", "\x01", "\x1F"}) {
+            EXPECT_EQ(text.find(refused), std::string::npos) << refused;
+        }
+        pugi::xml_document parsed;
+        EXPECT_TRUE(
+            parsed.load_string(text.c_str(), pugi::parse_default | pugi::parse_declaration));
+        Load(dir / c.file);
+        EXPECT_EQ(ValuesOf(*package.OrgSet(), "B0101"),
+                  (std::vector<std::string>{"办公室", "省局"}));
+        if (c.dropped == 3) {
+            EXPECT_EQ(ValuesOf(*package.FindSet("A01"), "A0101"),
+                      (std::vector<std::string>{"张三", "李四"}));
+        }
     }
 }
 

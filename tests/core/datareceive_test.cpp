@@ -2,8 +2,11 @@
 // that leave the database as it was, duplicates replaced or skipped, fresh person keys, and a
 // failure inside the transaction rolled back.
 #include "datamodule/dtmsql.h"
+#include "exchange/dataexport.h"
 #include "exchange/datareceive.h"
+#include "exchange/datarestore.h"
 #include "exchange/personkeycheck.h"
+#include "exchange/restorepoints.h"
 #include "exchangefixture.h"
 #include "model/currentpsnstru.h"
 #include "model/opencodestru.h"
@@ -126,6 +129,23 @@ TEST_F(DataReceive, RefusalsLeaveTheDatabaseAsItWas) {
          {true},
          "organisations of the package have the name of one in the database but another unit "
          "code or type: \"一处\" (001.001.002)"},
+        // Both would go in under one new code, and the posts of the matched one with them.
+        {"a repeated organisation code",
+         {{"001.001", "", "省局", "R1", "1"},
+          {"001.001.001", "001.001", "办公室", "", "2"},
+          {"001.001.001", "001.001", "新处", "", "2"}},
+         "U",
+         "文件类型有问题，无法接收！",
+         {},
+         "organisation \"新处\" (B0111 \"001.001.001\") refused: its code \"001.001.001\" is "
+         "already that of organisation \"办公室\" (B0111 \"001.001.001\")"},
+        {"an organisation code not of segments",
+         {{"001.001", "", "省局", "R1", "1"}, {"001.001.5", "001.001", "新处", "", "2"}},
+         "U",
+         "文件类型有问题，无法接收！",
+         {},
+         "organisation \"新处\" (B0111 \"001.001.5\") refused: its code is not made of "
+         "three-character segments of digits and capital letters joined by \".\""},
         {"backup package",
          {{"001.001", "", "省局", "R1", "1"}},
          "B",
@@ -219,7 +239,9 @@ TEST_F(DataReceive, AFailureInsideTheTransactionRollsEverythingBack) {
 }
 
 // The cause names the record of the package that was refused: the person by the package's own
-// key (the one the sender can look up), or the organisation by its code in the package.
+// key (the one the sender can look up), or the organisation by its code in the package. The
+// check runs as a restore's runs, before anything is written: no restore point is taken. What
+// a receive lets in, a backup of it gives back.
 TEST_F(DataReceive, AValueTooLongForItsFieldNamesThePersonSetAndFieldAndChangesNothing) {
     const OrgRows withNew = {kDatabaseOrgs[0], {"001.001.009", "001.001", "新处", "", "2"}};
     const auto valid = WritePackage("valid.vqup", "U", withNew, kPackagePersons);
@@ -252,9 +274,14 @@ TEST_F(DataReceive, AValueTooLongForItsFieldNamesThePersonSetAndFieldAndChangesN
         EXPECT_EQ(result.Message, "文件类型有问题，无法接收！");
         EXPECT_EQ(result.Cause, c.refusal + "\ncaused by: " + c.lengthMessage);
         EXPECT_EQ(Dump(), before);
+        EXPECT_TRUE(TRestorePoints::Of(Database()).List().empty());
     }
     // The same value within its limit goes in.
     EXPECT_TRUE(Receive(EditPackage(valid, "fits.vqup", "A02", 1, "A0219", "1")).Succeeded());
+    ASSERT_TRUE(TDataExport::Backup(Module(), dir / "after.vqdb", {}).Succeeded());
+    const TExchangeResult restored =
+        TDataRestore::RestoreBackup(Module(), dir / "after.vqdb", answers.Callbacks());
+    EXPECT_TRUE(restored.Succeeded()) << restored.Cause;
 }
 
 TEST(ReceiveDialogChecks, TheExtensionIsExactlyVqupAndTheFileMustExist) {

@@ -2,12 +2,14 @@
 // breaks on the way leaving the database exactly as it was.
 #include "datamodule/dtmsql.h"
 #include "exchange/dataexport.h"
+#include "exchange/datareceive.h"
 #include "exchange/datarestore.h"
 #include "exchangefixture.h"
 #include "model/currentpsnstru.h"
 #include "model/packagefile.h"
 #include "model/psnstru.h"
 #include "packagefixture.h"
+#include "sqlite/sqlitedatabaseutf.h"
 
 #include <gtest/gtest.h>
 
@@ -153,6 +155,12 @@ TEST_F(DataRestore, ARefusedRowIsNamedInTheCauseAndChangesNothing) {
          "organisation \"办公室\" (B0111 \"001.001.001\") refused: field B0194 (机构类型) of set "
          "B01 is 2 bytes long, 1 at most\n"
          "caused by: 机构类型内容过长(应小于等于1个字符或0个汉字)，请重新输入"},
+        {EditPackage(valid, "repeated.vqdb", "B01", 1, "B0111", "001.001"),
+         "organisation \"办公室\" (B0111 \"001.001\") refused: its code \"001.001\" is already "
+         "that of organisation \"省局\" (B0111 \"001.001\")"},
+        {EditPackage(valid, "segments.vqdb", "B01", 1, "B0111", "001.001.01"),
+         "organisation \"办公室\" (B0111 \"001.001.01\") refused: its code is not made of "
+         "three-character segments of digits and capital letters joined by \".\""},
         {EditPackage(valid, "key.vqdb", "A02", 1, "A0000", "../" + postKeys[1]),
          "person \"\" (A0000 \"../" + postKeys[1] +
              "\") refused: its key in set A02 is not in the identifier form"},
@@ -166,6 +174,26 @@ TEST_F(DataRestore, ARefusedRowIsNamedInTheCauseAndChangesNothing) {
         EXPECT_EQ(result.Cause, c.cause);
         EXPECT_EQ(Dump(), before);
     }
+}
+
+// What the windows show while another connection holds the database locked: the operation's
+// fixed message, SQLite's text in the cause.
+TEST_F(DataRestore, ALockedDatabaseGivesTheFixedMessagesWithSqlitesTextAsTheCause) {
+    const auto backup = Backup();
+    const auto report = WritePackage("r.vqup", "U", kOrgs);
+    const std::string before = Dump();
+    TSQLiteDatabaseUtf holder(db.File());
+    holder.Execute("BEGIN EXCLUSIVE");
+    holder.Execute("update user_log set LINKTEL = 'held'");
+    for (const TExchangeResult& result :
+         {Restore(backup),
+          TDataReceive::ReceivePackage(Module(), report, true, answers.Callbacks())}) {
+        EXPECT_EQ(result.Status, TExchangeStatus::Failed);
+        EXPECT_EQ(result.Message, "文件类型有问题，无法接收！");
+        EXPECT_NE(result.Cause.find("database is locked"), std::string::npos) << result.Cause;
+    }
+    holder.Execute("ROLLBACK");
+    EXPECT_EQ(Dump(), before);
 }
 
 TEST_F(DataRestore, NoToTheQuestionChangesNothing) {

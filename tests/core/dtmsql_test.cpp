@@ -6,6 +6,7 @@
 #include "base/textcodec.h"
 #include "datamodule/dtmsql.h"
 #include "datamodule/fieldlengtherror.h"
+#include "datamodule/orgcode.h"
 #include "datamodule/schemamismatcherror.h"
 #include "model/currentpsnstru.h"
 #include "model/importmodescope.h"
@@ -273,6 +274,16 @@ TEST(OrgCodeSegment, CountsInBase36) {
     EXPECT_THROW(TdtmSQL::NextCodeSegment("01"), std::invalid_argument);
 }
 
+TEST(OrgCodeSegment, ACodeIsSegmentsOfThreeBase36DigitsJoinedByDots) {
+    for (const char* code : {"001", "XXX", "001.001", "001.00A.ZZ9"}) {
+        EXPECT_TRUE(IsSegmentCode(code)) << code;
+    }
+    for (const char* code : {"", "01", "0011", "001.", ".001", "001..001", "001.01", "001.00a",
+                             "001-001", "001.001 "}) {
+        EXPECT_FALSE(IsSegmentCode(code)) << code;
+    }
+}
+
 struct NewCodeCase {
     std::vector<std::pair<std::string, std::string>> orgs; // code, parent
     std::string expected;
@@ -304,6 +315,10 @@ TEST_F(DataModule, NextSortIdFollowsDescendantsElseTheParentItself) {
     AddOrg("001.001.001.001", "001.001.001", "12");
     AddOrg("001.001.002", "001.001", "3");
     AddOrg("XXX", "001.001", "99");
+    AddOrg("002.001", "", "1");
+    AddOrg("002.001.001", "002.001", "9");
+    AddOrg("002.001.002", "002.001", "10");
+    EXPECT_EQ(Module().NextSortId("002.001"), "11");
     EXPECT_EQ(Module().NextSortId("001.001"), "13");
     EXPECT_EQ(Module().NextSortId("001.001.002"), "4");
     EXPECT_EQ(Module().NextSortId("009.009"), "0");

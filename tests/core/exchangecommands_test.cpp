@@ -1,6 +1,7 @@
 // The exchange commands of osmirctl on a program folder: questions refused without --yes with
 // their text, the comparison printed, the messages and exit status.
 #include "exchangefixture.h"
+#include "sqlite/sqlitedatabaseutf.h"
 #include "support/osmirctl.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +68,52 @@ TEST_F(ExchangeCommands, BackupAndRestoreWithTheQuestionAnsweredOnlyByYes) {
               (std::vector<std::string>{
                   "文件类型有问题，无法接收！", "the package \"" + missing + "\" cannot be read",
                   "caused by: 无法打开文件 \"" + missing + "\": No such file or directory"}));
+}
+
+// Another process holds the database locked: each operation shows its own fixed message first,
+// with SQLite's text in the cause, and the database is left as it was.
+TEST_F(ExchangeCommands, ALockedDatabaseGivesEachOperationsMessageWithSqlitesTextAsTheCause) {
+    const auto backup = dir / "b.vqdb";
+    ASSERT_EQ(Run("backup " + Quoted(backup)).exitCode, 0);
+    const auto report = WritePackage("r.vqup", "U", kOrgs);
+    const auto orgs = WritePackage("o.vqun", "N", kOrgs);
+    const std::string before = Dump();
+    struct Case {
+        std::string arguments;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"restore " + Quoted(backup) + " --yes", "文件类型有问题，无法接收！"},
+        {"receive " + Quoted(report) + " --yes", "文件类型有问题，无法接收！"},
+        {"org-import " + Quoted(orgs) + " --yes", "文件类型有问题，无法接收！"},
+    };
+    TSQLiteDatabaseUtf holder(folder.Paths().DatabaseFile());
+    holder.Execute("BEGIN EXCLUSIVE");
+    holder.Execute("update user_log set LINKTEL = 'held'");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const test::RunResult result = Run(c.arguments);
+        EXPECT_EQ(result.exitCode, 1);
+        const std::vector<std::string> lines = Lines(result.output);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.front(), c.message) << result.output;
+        EXPECT_TRUE(Contains(result.output, "database is locked")) << result.output;
+    }
+    holder.Execute("ROLLBACK");
+    EXPECT_EQ(Dump(), before);
+}
+
+// The backup succeeds; the report of what it left out goes to standard error.
+TEST_F(ExchangeCommands, ABackupTellsOfTheCharactersXmlCannotCarryThatItLeftOut) {
+    Database().SetTextParam(":A0101", "张\x01三\x1F");
+    Database().Execute("update A01 set A0101 = :A0101");
+    const auto file = dir / "b.vqdb";
+    EXPECT_EQ(test::RunOsmirctlResults("backup " + Quoted(file), folder.Dir()).output,
+              "备份文件生成成功！\n");
+    const test::RunResult errors = test::RunOsmirctlErrors("backup " + Quoted(file), folder.Dir());
+    EXPECT_EQ(errors.exitCode, 0);
+    EXPECT_EQ(errors.output, "2 characters that XML cannot carry (control characters or NUL) "
+                             "left out of the package\n");
 }
 
 TEST_F(ExchangeCommands, ReceivePrintsTheComparisonAndRefusesWhatCannotBeMerged) {

@@ -148,5 +148,36 @@ TEST_F(OrgPackage, OtherKindsFailuresAndNoLeaveTheDatabaseAsItWas) {
     EXPECT_EQ(Dump(), before);
 }
 
+// Each row would go in as it comes: two organisations of one code, or one without a parent.
+TEST_F(OrgPackage, OrganisationCodesRepeatedOrNotOfSegmentsAreRefused) {
+    AddOrgs({{"001.001", "", "旧局", "R0", "1"}});
+    struct Case {
+        OrgRows orgs;
+        std::string cause;
+    };
+    const std::vector<Case> cases = {
+        {{kOrgs[0], kOrgs[1], {"001.001.001", "001.001", "机关党委", "G1", "3"}},
+         "organisation \"机关党委\" (B0111 \"001.001.001\") refused: its code \"001.001.001\" "
+         "is already that of organisation \"办公室\" (B0111 \"001.001.001\")"},
+        {{kOrgs[0], {"001.001.a01", "001.001", "办公室", "", "2"}},
+         "organisation \"办公室\" (B0111 \"001.001.a01\") refused: its code is not made of "
+         "three-character segments of digits and capital letters joined by \".\""},
+        {{kOrgs[0], {"", "001.001", "办公室", "", "2"}},
+         "organisation \"办公室\" (B0111 \"\") refused: its code is not made of "
+         "three-character segments of digits and capital letters joined by \".\""},
+    };
+    const std::string before = Dump();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cause);
+        answers.questions.clear();
+        const TExchangeResult result = Import(WritePackage("o.vqun", "N", c.orgs));
+        EXPECT_EQ(result.Status, TExchangeStatus::Failed);
+        EXPECT_EQ(result.Message, "文件类型有问题，无法接收！");
+        EXPECT_EQ(result.Cause, c.cause);
+        EXPECT_TRUE(answers.questions.empty());
+        EXPECT_EQ(Dump(), before);
+    }
+}
+
 } // namespace
 } // namespace osmir

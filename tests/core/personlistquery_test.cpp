@@ -72,12 +72,15 @@ protected:
                    {field, value}});
     }
 
+    // By the listing index for an organisation, or by the statement itself.
     std::vector<std::string> Listed(const std::string& name, const std::string& code,
-                                    Subordinates subordinates) {
+                                    Subordinates subordinates, bool byStatement = false) {
         TPersonList persons;
         const auto query = BuildPersonListQuery(name, code, subordinates);
         EXPECT_TRUE(query.has_value());
-        if (query) {
+        if (query && byStatement) {
+            db.Module().QueryPersonListByStatement(*query, persons);
+        } else if (query) {
             db.Module().QueryPersonList(*query, persons);
         }
         std::vector<std::string> ids;
@@ -127,6 +130,25 @@ TEST_F(PersonListQuery, EveryVariantListsItsPersonsInItsOrder) {
         EXPECT_EQ(Listed(c.name, c.code, c.subordinates), c.expected)
             << "name " << c.name << ", code " << c.code
             << (c.subordinates == Subordinates::Included ? " +sub" : "");
+    }
+}
+
+// Sort numbers are stored as text and compared as numbers: 9 before 10, the posts' and the
+// organisations' alike, in the statements and in the listing index.
+TEST_F(PersonListQuery, SortNumbersNineAndTenOrderAsNumbers) {
+    AddOrg("002.001", "", "1");
+    AddOrg("002.001.001", "002.001", "10");
+    AddOrg("002.001.002", "002.001", "9");
+    AddPerson("Q1", "甲", "1", {"002.001", "1", "1", "10"});
+    AddPerson("Q2", "乙", "1", {"002.001", "1", "1", "9"});
+    AddPerson("Q3", "丙", "1", {"002.001.001", "1", "1", "1"});
+    AddPerson("Q4", "丁", "1", {"002.001.002", "1", "1", "1"});
+    for (const bool byStatement : {false, true}) {
+        SCOPED_TRACE(byStatement ? "statement" : "index");
+        EXPECT_EQ(Listed("", "002.001", Subordinates::Excluded, byStatement),
+                  (std::vector<std::string>{"Q2", "Q1"}));
+        EXPECT_EQ(Listed("", "002.001", Subordinates::Included, byStatement),
+                  (std::vector<std::string>{"Q2", "Q1", "Q4", "Q3"}));
     }
 }
 

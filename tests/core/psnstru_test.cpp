@@ -316,6 +316,40 @@ TEST_F(PsnStruTest, ValuesKeepTheirCharactersThroughTheFile) {
     EXPECT_EQ(Set("A01").FieldByName("A1701").GetValue(), text);
 }
 
+// A character that XML 1.0 cannot carry, as itself or as a reference: a NUL inside a value, a
+// control character in a value, and one that came in as a reference with a package read
+// earlier. Each is left out and counted; the rest of the value stays, and nothing in the file
+// refers to such a character.
+TEST_F(PsnStruTest, CharactersXmlCannotCarryAreLeftOutOfTheFileAndCounted) {
+    using namespace std::string_literals;
+    Load(PackageWith("<fl:file a:linktel=\"010&#1;-1234\"/><rs:data><rs:Table id=\"A02\">"
+                     "<z:row A0000=\"P0\" A0215A=\"科&#x1F;长&#12;\"/></rs:Table></rs:data>"));
+    TCommonStru& persons = Set("A01");
+    persons.Append();
+    persons.FieldByName("A0000").SetValue("P1");
+    persons.FieldByName("A0101").SetValue("张\0三\x01\x0B"s);
+    persons.FieldByName("A1701").SetValue("tab\tline\r\n\xEF\xBF\xBE"
+                                          "end");
+    persons.PostRow();
+    EXPECT_EQ(persons.StoreRows("P1"), 4u);
+    const std::size_t dropped = document.SaveToFile(dir / "saved.xml", "B", PackageForm::Plain);
+    EXPECT_EQ(dropped, 3u) << "the header's and the earlier package's";
+
+    const std::string saved = test::ReadBytes(dir / "saved.xml");
+    for (const char* refused : {"&#1;", "&#01;", "&#0;", "&#00;", "&#11;", "&#12;", "&#31;",
+                                "&#x1F;", "\x01", "\x0B", "\x0C", "\x1F", "\xEF\xBF\xBE"}) {
+        EXPECT_EQ(saved.find(refused), std::string::npos) << refused;
+    }
+    EXPECT_EQ(saved.find('\0'), std::string::npos);
+    Load(saved);
+    Set("A01").LoadRows("P1");
+    EXPECT_EQ(Set("A01").FieldByName("A0101").GetValue(), "张三");
+    EXPECT_EQ(Set("A01").FieldByName("A1701").GetValue(), "tab\tline\r\nend");
+    Set("A02").LoadRows("P0");
+    EXPECT_EQ(Set("A02").FieldByName("A0215A").GetValue(), "科长");
+    EXPECT_EQ(document.GetLinkTel(), "010-1234");
+}
+
 TEST_F(PsnStruTest, PhotoBytesRoundTripThroughBase64WithLineBreaks) {
     document.LoadFromFile(test::SchemaFixture(), PackageForm::Plain);
     std::string photo;

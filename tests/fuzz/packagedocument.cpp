@@ -1,15 +1,22 @@
 // Fuzz target: loading a package document from any bytes. The first byte chooses the form
 // (odd: compressed, even: plain XML), the rest is the file. A document that loads has its rows
-// read into every set and written back; saved and loaded again it must give the same rows.
+// read into every set and written back; what it saves must be well-formed XML 1.0 (parsed again
+// on its own, and holding no character that XML cannot carry, neither as itself nor as a
+// reference), must load, and saved and loaded again must give the same rows.
+#include "base/xmlchars.h"
 #include "fuzzinput.h"
 #include "model/commonstru.h"
+#include "model/packagefile.h"
 #include "model/psnstru.h"
 #include "model/xmllookup.h"
+
+#include <pugixml.hpp>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -70,18 +77,127 @@ std::vector<Rows> LoadAndStoreRows(const TPsnStru& document) {
     return rows;
 }
 
-void CheckRoundTrip(TPsnStru& document) {
-    const std::vector<Rows> before = LoadAndStoreRows(document);
-    (void)document.GetPersonIds();
+// The code point of a character reference ("#10", "#x1F", without "&" and ";"); none when the
+// digits are not a number of that base or it is too large to be a character.
+std::optional<char32_t> ReferencedCodePoint(std::string_view reference) {
+    const bool hex = reference.size() > 1 && reference[1] == 'x';
+    const std::string_view digits = reference.substr(hex ? 2 : 1);
+    if (digits.empty() || digits.size() > 8) {
+        return std::nullopt;
+    }
+    std::uint32_t value = 0;
+    for (const char c : digits) {
+        const int digit = c >= '0' && c <= '9'          ? c - '0'
+                          : hex && c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : hex && c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                        : -1;
+        if (digit < 0) {
+            return std::nullopt;
+        }
+        value = value * (hex ? 16 : 10) + static_cast<std::uint32_t>(digit);
+    }
+    return value <= 0x10FFFF ? std::optional<char32_t>(value) : std::nullopt;
+}
+
+// XML 1.0's Char production.
+bool IsXmlChar(char32_t c) {
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+           (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// Escaped text (an attribute value or character data as written, references not replaced):
+// every reference must name a character that XML carries.
+bool HasOnlyXmlReferences(std::string_view text) {
+    for (std::size_t at = text.find('&'); at != std::string_view::npos;
+         at = text.find('&', at + 1)) {
+        if (at + 1 < text.size() && text[at + 1] == '#') {
+            const std::size_t end = text.find(';', at);
+            if (end == std::string_view::npos) {
+                return false;
+            }
+            const auto c = ReferencedCodePoint(text.substr(at + 1, end - at - 1));
+            if (!c || !IsXmlChar(*c)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+class WellFormednessCheck : public pugi::xml_tree_walker {
+public:
+    bool for_each(pugi::xml_node& node) override {
+        const bool escaped = node.type() == pugi::node_pcdata;
+        Check(node.name(), false);
+        Check(node.value(), escaped);
+        for (const pugi::xml_attribute attribute : node.attributes()) {
+            Check(attribute.name(), false);
+            Check(attribute.value(), true);
+        }
+        return true;
+    }
+
+    bool ok = true;
+
+private:
+    void Check(std::string_view text, bool escaped) {
+        ok = ok && !osmir::HasXmlForbiddenChars(text) && (!escaped || HasOnlyXmlReferences(text));
+    }
+};
+
+// What the program wrote, in its declared encoding, parsed once more on its own as a standard
+// reader would: in UTF-8, references left as they stand so that each can be looked at.
+void RequireWellFormedXml(const std::string& saved) {
+    std::istringstream source(saved);
+    const std::string text = osmir::PackageFile::ReadText(source, PackageForm::Plain);
+    pugi::xml_document parsed;
+    const unsigned options = (pugi::parse_full & ~pugi::parse_escapes & ~pugi::parse_eol);
+    if (!parsed.load_buffer(text.data(), text.size(), options, pugi::encoding_utf8)) {
+        std::abort();
+    }
+    WellFormednessCheck check;
+    parsed.traverse(check);
+    if (!check.ok) {
+        std::abort();
+    }
+}
+
+// The document saved plain; none when it cannot be, e.g. for a character that the declared
+// encoding cannot hold.
+std::optional<std::string> Saved(TPsnStru& document) {
     std::ostringstream saved;
     try {
         document.SaveToStream(saved, document.GetFileType(), PackageForm::Plain);
     } catch (const std::exception&) {
-        return; // e.g. a character that the declared encoding cannot hold
+        return std::nullopt;
+    }
+    RequireWellFormedXml(saved.str());
+    return saved.str();
+}
+
+void Load(TPsnStru& document, const std::string& saved) {
+    std::istringstream source(saved);
+    document.LoadFromStream(source, PackageForm::Plain); // what was saved must load: no catch
+}
+
+void CheckRoundTrip(TPsnStru& document) {
+    // The rows as read, any character in them, stored as the program stores them.
+    (void)LoadAndStoreRows(document);
+    (void)document.GetPersonIds();
+    const std::optional<std::string> saved = Saved(document);
+    if (!saved) {
+        return;
+    }
+    // Once written, the document holds only what XML carries: its rows come back as they were.
+    TPsnStru written;
+    Load(written, *saved);
+    const std::vector<Rows> before = LoadAndStoreRows(written);
+    const std::optional<std::string> again = Saved(written);
+    if (!again) {
+        std::abort(); // it was written once
     }
     TPsnStru reloaded;
-    std::istringstream source(saved.str());
-    reloaded.LoadFromStream(source, PackageForm::Plain); // what was saved must load: no catch
+    Load(reloaded, *again);
     const std::vector<TCommonStru*> sets = AllSets(reloaded);
     if (sets.size() != before.size()) {
         std::abort();
