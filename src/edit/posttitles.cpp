@@ -3,11 +3,13 @@
 #include "edit/posttitles.h"
 
 #include "datamodule/dtmsql.h"
+#include "datamodule/sortnumber.h"
 #include "sqlite/sqlitetable.h"
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <string>
 #include <vector>
 
 namespace osmir::edit {
@@ -23,32 +25,41 @@ constexpr std::size_t kMaxLevels = 9;
 // unit whatever its type. The path follows whole code segments, so "001.0011" is not below
 // "001.001". A post's rows stay together: posts of equal sort key follow their sort number, then
 // the order they were stored in, before the path's codes.
-constexpr const char* kPathRowsSql =
-    "with ORGS as ("
-    " select B0111, B0105, case when B0111 = '001.001' and B0194 = '2' then '1' else B0194 end"
-    " as KIND from B01 where B0111 <> 'XXX'"
-    " union all select 'XXX', '', '1'),"
-    " POSTS as ("
-    " select rowid as POSTROW, A0201, A0201A, A0215A, A0278, SORTID,"
-    " coalesce(nullif(A0223, ''), 0) + case when A0278 = '1' then 0 else 1000 end as SORTKEY"
-    " from A02 where A0000 = :A0000 and A0281 = '1'),"
-    " PATHS as materialized ("
-    " select P.*, O.B0111, O.B0105, O.KIND from POSTS P join ORGS O"
-    " on P.A0201 = O.B0111 or substr(P.A0201, 1, length(O.B0111) + 1) = O.B0111 || '.')"
-    " select R.A0278, R.KIND, R.B0105, R.A0201A,"
-    " case when R.B0111 = R.A0201 then R.A0215A else '' end as POSTNAME"
-    " from PATHS R"
-    " where coalesce(R.KIND, '') <> '3' and R.B0111 >= (select max(U.B0111) from PATHS U"
-    " where U.POSTROW = R.POSTROW and U.KIND = '1')"
-    " order by R.SORTKEY, R.SORTID, R.POSTROW, R.B0111";
+const std::string& PathRowsSql() {
+    static const std::string sql =
+        "with ORGS as ("
+        " select B0111, B0105, case when B0111 = '001.001' and B0194 = '2' then '1' else B0194"
+        " end as KIND from B01 where B0111 <> 'XXX'"
+        " union all select 'XXX', '', '1'),"
+        " POSTS as ("
+        " select rowid as POSTROW, A0201, A0201A, A0215A, A0278, " +
+        SortNumberOf("SORTID") +
+        " as SORTNUMBER,"
+        " coalesce(nullif(A0223, ''), 0) + case when A0278 = '1' then 0 else 1000 end as SORTKEY"
+        " from A02 where A0000 = :A0000 and A0281 = '1'),"
+        " PATHS as materialized ("
+        " select P.*, O.B0111, O.B0105, O.KIND from POSTS P join ORGS O"
+        " on P.A0201 = O.B0111 or substr(P.A0201, 1, length(O.B0111) + 1) = O.B0111 || '.')"
+        " select R.A0278, R.KIND, R.B0105, R.A0201A,"
+        " case when R.B0111 = R.A0201 then R.A0215A else '' end as POSTNAME"
+        " from PATHS R"
+        " where coalesce(R.KIND, '') <> '3' and R.B0111 >= (select max(U.B0111) from PATHS U"
+        " where U.POSTROW = R.POSTROW and U.KIND = '1')"
+        " order by R.SORTKEY, R.SORTNUMBER, R.POSTROW, R.B0111";
+    return sql;
+}
 
 // The first current post with a post level, by level, then the sort number of its organisation
 // (posts outside the tree last), then the date it reached the level.
-constexpr const char* kPrincipalPostSql =
-    "update A02 set A0295 = '1' where rowid = ("
-    " select P.rowid from A02 P left join B01 O on O.B0111 = P.A0201"
-    " where P.A0000 = :A0000 and P.A0278 = '1' and coalesce(P.A0221, '') <> ''"
-    " order by P.A0221, O.SORTID is null, O.SORTID, P.A0288 limit 1)";
+const std::string& PrincipalPostSql() {
+    static const std::string sql =
+        "update A02 set A0295 = '1' where rowid = ("
+        " select P.rowid from A02 P left join B01 O on O.B0111 = P.A0201"
+        " where P.A0000 = :A0000 and P.A0278 = '1' and coalesce(P.A0221, '') <> ''"
+        " order by P.A0221, O.SORTID is null, " +
+        SortNumberOf("O.SORTID") + ", P.A0288 limit 1)";
+    return sql;
+}
 
 using Names = std::array<std::string, kMaxLevels>;
 
@@ -81,7 +92,7 @@ std::vector<PostGroup> ReadPostGroups(TSQLiteDatabase& database, std::string_vie
     std::vector<PostGroup> groups;
     std::size_t level = 0;
     database.SetTextParam(":A0000", std::string(personId));
-    for (const auto rows = database.Query(kPathRowsSql); !rows->Eof(); rows->MoveNext()) {
+    for (const auto rows = database.Query(PathRowsSql()); !rows->Eof(); rows->MoveNext()) {
         if (rows->Text(1) == "1") {
             if (groups.size() == kMaxGroups) {
                 break;
@@ -196,7 +207,7 @@ std::optional<TPostTitles> UpdatePostTitles(TdtmSQL& dataModule, std::string_vie
     }
     dataModule.WritePersonRows(personId, [&] {
         database.SetTextParam(":A0000", std::string(personId));
-        database.Execute(kPrincipalPostSql);
+        database.Execute(PrincipalPostSql());
     });
     return titles;
 }

@@ -85,14 +85,12 @@ void CopyPages(sqlite3* source, sqlite3* destination, const std::string& heading
 // The journal mode is "wal": committed pages may still be in the log instead of the file.
 bool IsWriteAheadLogged(sqlite3* connection) {
     sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(connection, "PRAGMA journal_mode", -1, &raw, nullptr) != SQLITE_OK) {
-        throw ESQLiteException(std::string("Failed to read the journal mode: ") +
-                               sqlite3_errmsg(connection));
-    }
+    const int prepared = sqlite3_prepare_v2(connection, "PRAGMA journal_mode", -1, &raw, nullptr);
     const SQLiteStatement statement(raw);
-    if (sqlite3_step(statement.get()) != SQLITE_ROW) {
-        throw ESQLiteException(std::string("Failed to read the journal mode: ") +
-                               sqlite3_errmsg(connection));
+    const int stepped = prepared == SQLITE_OK ? sqlite3_step(statement.get()) : prepared;
+    if (stepped != SQLITE_ROW) {
+        throw ESQLiteException(
+            std::string("Failed to read the journal mode: ") + sqlite3_errmsg(connection), stepped);
     }
     const auto* const mode = sqlite3_column_text(statement.get(), 0);
     return mode != nullptr && std::string_view(reinterpret_cast<const char*>(mode)) == "wal";

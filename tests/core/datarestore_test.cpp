@@ -170,7 +170,7 @@ TEST_F(DataRestore, ARefusedRowIsNamedInTheCauseAndChangesNothing) {
         SCOPED_TRACE(c.package.filename().string());
         const TExchangeResult result = Restore(c.package);
         EXPECT_EQ(result.Status, TExchangeStatus::Failed);
-        EXPECT_EQ(result.Message, "文件类型有问题，无法接收！");
+        EXPECT_EQ(result.Message, "文件类型有问题，无法接收！") << result.Cause;
         EXPECT_EQ(result.Cause, c.cause);
         EXPECT_EQ(Dump(), before);
     }
@@ -189,7 +189,7 @@ TEST_F(DataRestore, ALockedDatabaseGivesTheFixedMessagesWithSqlitesTextAsTheCaus
          {Restore(backup),
           TDataReceive::ReceivePackage(Module(), report, true, answers.Callbacks())}) {
         EXPECT_EQ(result.Status, TExchangeStatus::Failed);
-        EXPECT_EQ(result.Message, "文件类型有问题，无法接收！");
+        EXPECT_EQ(result.Message, "文件类型有问题，无法接收！") << result.Cause;
         EXPECT_NE(result.Cause.find("database is locked"), std::string::npos) << result.Cause;
     }
     holder.Execute("ROLLBACK");
