@@ -282,6 +282,11 @@ private slots:
         QTest::newRow("a replaced selection frees its bytes") << "张三a" << 0 << 3 << "commit"
                                                               << "李四王"
                                                               << "李四" << 2;
+        // Characters no package can carry never reach the field.
+        QTest::newRow("control characters pasted are left out")
+            << "" << 0 << 0 << "paste" << QStringLiteral("a\u0001b\u001Fc") << "abc" << 3;
+        QTest::newRow("a control character committed is left out")
+            << "ab" << 1 << 0 << "commit" << QStringLiteral("\u000Bx\u000C") << "axb" << 2;
         QTest::newRow("a text set longer stays, nothing more goes in")
             << "中华人民共和国" << 7 << 0 << "type"
             << "x"

@@ -3,6 +3,7 @@
 
 #include "base/stringhelper.h"
 #include "base/textcodec.h"
+#include "base/xmlchars.h"
 
 #include <QInputMethodEvent>
 #include <QStyle>
@@ -44,6 +45,27 @@ qsizetype CommonSuffix(const QString& a, const QString& b, qsizetype limit) {
     return length;
 }
 
+// Leaves out of the input the characters that no package can carry (control characters a
+// paste or an input method may bring), keeping the cursor after the same text.
+void DropXmlForbiddenChars(QString& input, int& position) {
+    QString kept;
+    kept.reserve(input.size());
+    int keptBeforeCursor = 0;
+    for (qsizetype i = 0; i < input.size(); ++i) {
+        const QChar unit = input.at(i);
+        if (unit.isSurrogate() || !IsXmlForbiddenChar(unit.unicode())) {
+            kept.append(unit);
+            if (i < position) {
+                ++keptBeforeCursor;
+            }
+        }
+    }
+    if (kept.size() != input.size()) {
+        input = kept;
+        position = keptBeforeCursor;
+    }
+}
+
 } // namespace
 
 // QLineEdit validates every change before it takes it, and takes the text as the validator
@@ -56,6 +78,7 @@ public:
     explicit TByteLengthValidator(TButtonEdit& edit) : QValidator(&edit), edit_(edit) {}
 
     State validate(QString& input, int& position) const override {
+        DropXmlForbiddenChars(input, position);
         const int limit = edit_.maxByteLength_;
         if (limit <= 0 || GbkLength(input) <= limit) {
             return Acceptable;
