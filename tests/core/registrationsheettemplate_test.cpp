@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -172,6 +173,13 @@ public:
 
 private:
     void Fault(std::string text) { faults_.push_back(std::move(text)); }
+    static std::string Joined(std::initializer_list<std::string_view> parts) {
+        std::string text;
+        for (const std::string_view part : parts) {
+            text.append(part);
+        }
+        return text;
+    }
 
     const TemplateCell* Cell(const std::string& name) const {
         const auto found = byName_.find(name);
@@ -218,11 +226,11 @@ private:
             }
             const TCommonStru* stru = schema_.FindSet(set);
             if (stru == nullptr || stru->FindField(ref.field) == nullptr) {
-                Fault(name + ": no field " + ref.field + " in " + set);
+                Fault(Joined({name, ": no field ", ref.field, " in ", set}));
             }
             if (IsMultiRowSet(set) != (ref.row >= 0)) {
-                Fault(name + ": a cell of " + set + (IsMultiRowSet(set) ? " needs" : " takes no") +
-                      " a row number");
+                Fault(Joined({name, ": a cell of ", set,
+                              IsMultiRowSet(set) ? " needs" : " takes no", " a row number"}));
             }
         }
     }
@@ -425,8 +433,8 @@ private:
             {"A0104", "男|女"}, {"A0837", "全日制|在职"}, {"A0201D", "是|否"}, {"A0251D", "是|否"}};
         for (const auto& [name, cell] : byName_) {
             const std::string field = FieldOfName(name).field;
-            const auto drop = std::ranges::find(dropDowns, field,
-                                                [](const auto& d) { return std::string(d.first); });
+            const auto* const drop = std::ranges::find(
+                dropDowns, field, [](const auto& d) { return std::string(d.first); });
             if (drop != std::end(dropDowns)) {
                 if (cell->drop != drop->second) {
                     Fault(name + " is not the drop-down " + drop->second);
