@@ -31,7 +31,7 @@ TPhotoRectLogic PortraitOn(TPhotoSize working) {
 TEST(JudgePicture, RefusesSmallPicturesAndTakesPortraitsWhole) {
     const struct {
         TPhotoSize picture;
-        TPictureIntake intake;
+        TPictureIntake intake{};
     } cases[] = {
         {{300, 375}, TPictureIntake::TakenWhole}, // 1.25
         {{80, 100}, TPictureIntake::TakenWhole},  // the smallest picture taken
@@ -52,7 +52,7 @@ TEST(JudgePicture, RefusesSmallPicturesAndTakesPortraitsWhole) {
 TEST(WorkingSize, ShrinksByAWholeFactorIntoThousandBySevenHundred) {
     const struct {
         TPhotoSize picture;
-        int scale;
+        int scale = 0;
         TPhotoSize working;
     } cases[] = {
         {{2400, 1200}, 3, {800, 400}}, {{300, 300}, 1, {300, 300}},  {{1000, 700}, 1, {1000, 700}},
@@ -101,7 +101,7 @@ TEST(TPhotoRectLogic, APressGrabsTheHandleUnderItElseTheRectangle) {
     // The rectangle (30, 0, 270, 300): handles at (30, 150), (150, 0), (270, 150), (150, 300).
     const struct {
         TPhotoPoint press;
-        TPhotoDrag drag;
+        TPhotoDrag drag{};
     } cases[] = {
         {{30, 150}, TPhotoDrag::LeftEdge},    {{24, 144}, TPhotoDrag::LeftEdge},
         {{35, 155}, TPhotoDrag::LeftEdge},    {{36, 150}, TPhotoDrag::Move},
@@ -236,7 +236,7 @@ TEST(TPhotoRectLogic, ARectangleBelowTheMinimumOnlyGrowsWithinTheImage) {
 TEST(TPhotoRectLogic, EveryDragKeepsTheProportionTheSizeAndTheBorders) {
     const TPhotoSize working{800, 400};
     TPhotoRectLogic logic = PortraitOn(working);
-    std::mt19937 random(20261221); // NOLINT(cert-msc32-c,cert-msc51-cpp): a fixed, replayable run
+    std::mt19937 random(20261221); // a fixed seed: the run replays
     std::uniform_int_distribution<int> step(-60, 60);
     std::uniform_int_distribution<int> grab(0, 4);
     for (int drag = 0; drag < 400; ++drag) {

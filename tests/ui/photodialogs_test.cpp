@@ -20,9 +20,14 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 
 using osmir::AppPaths;
 using osmir::edit::TPhotoRect;
@@ -155,7 +160,7 @@ class PhotoDialogsTest : public QObject {
 
     // A picture file beside the program folder, as the operator chooses it.
     std::filesystem::path PictureFile(const QImage& image, const char* format, const char* name) {
-        const auto file = folder_->Dir() / name;
+        auto file = folder_->Dir() / name;
         WriteFile(file, Encoded(image, format));
         return file;
     }

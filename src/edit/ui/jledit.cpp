@@ -12,7 +12,6 @@
 #include <QTextOption>
 
 #include <algorithm>
-#include <ranges>
 #include <string>
 
 namespace osmir::ui {
@@ -72,19 +71,20 @@ void TJLEdit::ApplySize(int points) {
 
 void TJLEdit::FitText(const QString& text, bool hangingIndent) {
     const int head = HeadColumns(text);
-    for (const SizeEntry& entry : std::ranges::reverse_view(SizeTable())) {
+    const std::vector<SizeEntry>& table = SizeTable();
+    for (auto entry = table.rbegin(); entry != table.rend(); ++entry) {
         lines_.clear();
-        if (entry.size > maxSize_) {
+        if (entry->size > maxSize_) {
             continue;
         }
-        if (entry.size < minSize_) {
+        if (entry->size < minSize_) {
             PutText(text); // at the smallest size tried, which did not fit either
             return;
         }
-        ApplySize(entry.size);
+        ApplySize(entry->size);
         // Three quarters of the head's pixels: points at the design resolution.
         constexpr int divisor = 4;
-        indent_ = hangingIndent ? (divisor - 1) * entry.columnWidth * head / divisor : 0;
+        indent_ = hangingIndent ? (divisor - 1) * entry->columnWidth * head / divisor : 0;
         PutText(text);
         if (Fits()) {
             return;

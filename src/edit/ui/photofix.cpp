@@ -163,24 +163,25 @@ void TfrmPhotoFix::DrawOverlay() {
 }
 
 bool TfrmPhotoFix::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == imgCenter_) {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-                MousePressed(static_cast<QMouseEvent*>(event)->position().toPoint());
-            }
-            return true;
-        case QEvent::MouseMove:
-            MouseMoved(static_cast<QMouseEvent*>(event)->position().toPoint());
-            return true;
-        case QEvent::MouseButtonRelease:
-            MouseReleased();
-            return true;
-        default:
-            break;
-        }
+    const auto* mouse = watched == imgCenter_ ? dynamic_cast<QMouseEvent*>(event) : nullptr;
+    if (mouse == nullptr) {
+        return QDialog::eventFilter(watched, event);
     }
-    return QDialog::eventFilter(watched, event);
+    switch (mouse->type()) {
+    case QEvent::MouseButtonPress:
+        if (mouse->button() == Qt::LeftButton) {
+            MousePressed(mouse->position().toPoint());
+        }
+        return true;
+    case QEvent::MouseMove:
+        MouseMoved(mouse->position().toPoint());
+        return true;
+    case QEvent::MouseButtonRelease:
+        MouseReleased();
+        return true;
+    default:
+        return QDialog::eventFilter(watched, event);
+    }
 }
 
 void TfrmPhotoFix::MousePressed(QPoint point) {
