@@ -212,6 +212,13 @@ private slots:
         edit.SetMinSize(20);
         edit.FitText(Resume(200, QStringLiteral("在某单位工作")), true);
         QCOMPARE(edit.FontSize(), 20);
+        // Limits that leave no size of the table keep the size the box has, and the text.
+        TJLEdit unchanged = FormBox();
+        unchanged.SetMaxSize(4);
+        unchanged.SetMinSize(4);
+        unchanged.FitText(QStringLiteral("一行"), false);
+        QCOMPARE(unchanged.FontSize(), 12);
+        QCOMPARE(unchanged.GetText(), QStringLiteral("一行"));
     }
 
     void takesAnyLineBreakAndGivesBackCarriageReturnLineFeed() {

@@ -90,6 +90,9 @@ void TJLEdit::FitText(const QString& text, bool hangingIndent) {
             return;
         }
     }
+    if (lines_.empty()) { // limits below every size of the table: the text stays as it is
+        PutText(text);
+    }
 }
 
 bool TJLEdit::Fits() const {
