@@ -290,6 +290,30 @@ private slots:
         QVERIFY(BorderIs(dialog.Result(), Qt::green));
     }
 
+    // A tall, narrow picture gives a working image narrower than the tool bar's buttons, which
+    // stay within reach.
+    void theToolBarStaysWholeAboveANarrowWorkingImage() {
+        TfrmPhotoFix dialog;
+        bool buttonsShown = false;
+        QSize shown;
+        const auto [cropped, visit] =
+            Crop(dialog, Encoded(Framed(80, 2000), "PNG"), [&](TfrmPhotoFix& open) {
+                shown = Image(open).size();
+                buttonsShown = true;
+                for (const char* name : {"ToolButton1", "ToolButton2"}) {
+                    const QToolButton& button = *Find<QToolButton>(open, name);
+                    buttonsShown =
+                        buttonsShown && button.isVisible() &&
+                        open.rect().contains(QRect(button.mapTo(&open, QPoint()), button.size()));
+                }
+                Cut(open);
+            });
+        QVERIFY(cropped);
+        QCOMPARE(shown, QSize(26, 666));
+        QVERIFY(buttonsShown);
+        QCOMPARE(dialog.Result().size(), QSize(26, 32));
+    }
+
     void givingUpOrClosingTheCropDialogCropsNothing() {
         const QByteArray picture = Encoded(Bands(300, 300), "PNG");
         for (const char* button : {"ToolButton2", ""}) {
