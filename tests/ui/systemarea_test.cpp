@@ -113,6 +113,21 @@ private slots:
         QCOMPARE(SystemArea::Dump(), before);
     }
 
+    // A name holding a control character that XML cannot carry: the backup leaves it out and
+    // says so in the success message's details.
+    void aBackupTellsOfTheCharactersItLeftOut() {
+        SystemArea area;
+        osmir::dtmSQL().Database().Execute(
+            "update A01 set A0101 = A0101 || char(1) where rowid = 1");
+        const QString backup = QString::fromStdString((area.files / "b.vqdb").string());
+        Prompter::StartScript({PromptAnswer::Path(backup)});
+        area.Click(2);
+        const PromptRecord& told = Prompter::Asked().back();
+        QCOMPARE(told.kind, PromptRecord::Kind::Information);
+        QCOMPARE(told.text, QStringLiteral("备份文件生成成功！"));
+        QVERIFY2(told.details.startsWith(QStringLiteral("1 character ")), qPrintable(told.details));
+    }
+
     void restoreAnsweredNoChangesNothing() {
         SystemArea area;
         const QString backup = QString::fromStdString((area.files / "b.vqdb").string());

@@ -223,8 +223,9 @@ std::unique_ptr<QMessageBox> CreateQuestionBox(QWidget* parent, const QString& c
     return box;
 }
 
-void Prompter::Information(QWidget* parent, const QString& text, const QString& caption) {
-    ShowMessage(parent, PromptRecord::Kind::Information, text, caption);
+void Prompter::Information(QWidget* parent, const QString& text, const QString& caption,
+                           const QString& details) {
+    ShowMessage(parent, PromptRecord::Kind::Information, text, caption, details);
 }
 
 void Prompter::Warning(QWidget* parent, const QString& text, const QString& caption) {

@@ -70,8 +70,9 @@ public:
     static inline const QString kNoticeCaption = QStringLiteral("提示");
     static inline const QString kInputErrorCaption = QStringLiteral("错误提示");
 
+    // `details`: what else is to be known of it, shown on request below the text.
     static void Information(QWidget* parent, const QString& text,
-                            const QString& caption = kNoticeCaption);
+                            const QString& caption = kNoticeCaption, const QString& details = {});
     static void Warning(QWidget* parent, const QString& text,
                         const QString& caption = kNoticeCaption);
     // `details`, the cause of the failure that `text` reports, is shown on request below it.

@@ -24,7 +24,9 @@ void ShowExchangeResult(QWidget* parent, const TExchangeResult& result) {
         Prompter::Error(parent, message, Prompter::kNoticeCaption,
                         QString::fromStdString(result.Cause));
     } else {
-        Prompter::Information(parent, message);
+        // An export or backup that left characters out says so beside its success.
+        Prompter::Information(parent, message, Prompter::kNoticeCaption,
+                              QString::fromStdString(result.DroppedCharsNote()));
     }
 }
 
