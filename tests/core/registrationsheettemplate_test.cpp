@@ -1,8 +1,8 @@
 // The shipped registration sheet template (Table/gwy.cll) against the rules of the form that
 // loads it: the cells the form and the set handlers look up, the row slots of every multi-row
 // set, the empty slots hidden and nothing else, the add-a-row buttons closing their groups, the
-// photo range, the drop-downs and pickers, and every named field present in its set of the field
-// definitions. Each rule is also shown to catch a template that breaks it.
+// photo range, the resume box's size, the drop-downs and pickers, and every named field present
+// in its set of the field definitions. Each rule is also shown to catch a template that breaks it.
 //
 // The template is loaded into a sheet as the registration form loads it, and the rules are
 // checked on what the sheet then holds.
@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -35,6 +36,8 @@ struct TemplateCell {
     int input = edit::kInputLocked;
     std::string button;
     std::string drop; // the items joined by "|"
+    int widthPixels = 0;
+    int heightPixels = 0;
 
     bool IsEditable() const { return input == edit::kInputEditable; }
 };
@@ -67,10 +70,19 @@ SheetTemplate ReadSheetTemplate(const std::string& text) {
     for (const edit::TCellPos& pos : sheet.NamedCells()) {
         std::string name = sheet.GetCellName(pos.col, pos.row);
         std::erase(name, '@');
-        result.cells.push_back({std::move(name), sheet.GetMergedRange(pos.col, pos.row),
-                                sheet.GetCellInput(pos.col, pos.row),
+        const edit::TCellRange range = sheet.GetMergedRange(pos.col, pos.row);
+        int width = 0;
+        for (int col = range.col1; col <= range.col2; ++col) {
+            width += sheet.GetColWidth(col);
+        }
+        int height = 0;
+        for (int row = range.row1; row <= range.row2; ++row) {
+            height += sheet.GetRowHeight(row);
+        }
+        result.cells.push_back({std::move(name), range, sheet.GetCellInput(pos.col, pos.row),
                                 sheet.GetCellButtonText(pos.col, pos.row),
-                                JoinedItems(sheet.GetCellDropList(pos.col, pos.row))});
+                                JoinedItems(sheet.GetCellDropList(pos.col, pos.row)), width,
+                                height});
     }
     return result;
 }
@@ -103,7 +115,7 @@ bool IsMultiRowSet(std::string_view set) {
 }
 
 // A cell name split into its field and, for a multi-row set, its row: "A0801B_3" is A0801B in row
-// 3; row -1 when the name has no "_" after its first character.
+// 3; row -1 when the name has no "_" after its first character, -2 when no number follows it.
 struct FieldRef {
     std::string field;
     int row = -1;
@@ -128,11 +140,15 @@ class TemplateRules {
 public:
     TemplateRules(const SheetTemplate& sheet, const TPsnStru& schema)
         : sheet_(sheet), schema_(schema) {
+        std::set<std::string> lookupKeys; // the form looks names up without regard to case
         for (const TemplateCell& cell : sheet_.cells) {
-            const std::string& name = cell.name;
-            if (!byName_.emplace(name, &cell).second) {
-                Fault("the name " + name + " is used twice");
+            std::string key = cell.name;
+            std::ranges::transform(key, key.begin(),
+                                   [](unsigned char c) { return std::toupper(c); });
+            if (!lookupKeys.insert(key).second) {
+                Fault("the name " + cell.name + " is used twice");
             }
+            byName_.emplace(cell.name, &cell);
         }
     }
 
@@ -146,6 +162,7 @@ public:
         CheckFields();
         CheckRowSlots();
         CheckPhoto();
+        CheckResumeBox();
         CheckHiddenRows();
         CheckRevealButtons();
         CheckPostBlocks();
@@ -246,6 +263,14 @@ private:
         const TemplateCell* photo = Cell("photo");
         if (photo != nullptr && !(photo->range == edit::TCellRange{22, 1, 26, 4})) {
             Fault("the photo cell does not cover V1:Z4");
+        }
+    }
+
+    // The resume is laid out for a box of 630 x 520 pixels; the cell is that box.
+    void CheckResumeBox() {
+        const TemplateCell* resume = Cell("JL");
+        if (resume != nullptr && (resume->widthPixels != 630 || resume->heightPixels != 520)) {
+            Fault("the resume box is not the 630 x 520 pixels the resume is laid out for");
         }
     }
 
@@ -475,9 +500,15 @@ TEST_F(RegistrationSheetTemplate, EachBrokenRuleIsFound) {
         {"a name used twice",
          {{"name=\"A0111A@\"", "name=\"A0114A@\""}},
          "the name A0114A is used twice"},
+        {"a name used twice in another case",
+         {{"name=\"A0111A@\"", "name=\"a0114a\""}},
+         "the name A0114A is used twice"},
         {"a photo over other cells",
          {{"cell V1:Z4 style=photo", "cell V1:Z3 style=photo"}},
          "the photo cell does not cover V1:Z4"},
+        {"a resume box of another width",
+         {{"colwidth C-U 35", "colwidth C-U 36"}},
+         "the resume box is not the 630 x 520 pixels the resume is laid out for"},
         {"the last post shown",
          {{"hidden 36-130", "hidden 36-129"}},
          "row 130 is an empty slot but not hidden"},
