@@ -41,6 +41,8 @@ public:
     TCommonStru(const TCommonStru&) = delete;
     TCommonStru& operator=(const TCommonStru&) = delete;
 
+    // The package document the set belongs to.
+    TPsnStru& Document() const { return document_; }
     const std::string& SetCode() const { return setCode_; }
     bool IsSimple() const { return isSimple_; }
     // False after creation; set by Append, PostRow and AcceptChanges (and by callers directly),
