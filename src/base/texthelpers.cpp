@@ -14,39 +14,8 @@ namespace {
 constexpr std::string_view kParagraphBreak = "\r\n\r\n";
 constexpr std::string_view kContinuationIndent = "                  "; // 18 blanks
 
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-    std::string result;
-    std::size_t start = 0;
-    for (std::size_t found = text.find(from); found != std::string::npos;
-         found = text.find(from, start)) {
-        result.append(text, start, found - start).append(to);
-        start = found + from.size();
-    }
-    if (start == 0) {
-        return;
-    }
-    result.append(text, start);
-    text = std::move(result);
-}
-
 bool IsBlankLine(std::string_view line) {
     return line.find_first_not_of(" \t") == std::string_view::npos;
-}
-
-// Splits at CR LF, CR or LF; a line break at the very end opens no further line.
-std::vector<std::string_view> SplitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            lines.push_back(text.substr(start));
-            break;
-        }
-        lines.push_back(text.substr(start, end - start));
-        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-    }
-    return lines;
 }
 
 // The text cut at every paragraph break, scanning left to right, with the tabs and line
@@ -67,6 +36,36 @@ std::vector<std::string> SplitParagraphs(std::string_view text) {
 }
 
 } // namespace
+
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+    std::string result;
+    std::size_t start = 0;
+    for (std::size_t found = text.find(from); found != std::string::npos;
+         found = text.find(from, start)) {
+        result.append(text, start, found - start).append(to);
+        start = found + from.size();
+    }
+    if (start == 0) {
+        return;
+    }
+    result.append(text, start);
+    text = std::move(result);
+}
+
+std::vector<std::string_view> SplitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            lines.push_back(text.substr(start));
+            break;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
+    return lines;
+}
 
 std::string AfterLastBar(std::string_view text) {
     const std::size_t bar = text.rfind('|');

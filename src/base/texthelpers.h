@@ -27,6 +27,13 @@ std::string RemoveInnerSpaces(std::string_view text);
 // The text without blanks (character 32) at either end.
 std::string_view TrimBlanks(std::string_view text);
 
+// Replaces every occurrence of `from` (not empty), left to right, without overlaps.
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to);
+
+// The lines of the text, split at CR LF, CR or LF; a line break at the very end opens no
+// further line.
+std::vector<std::string_view> SplitLines(std::string_view text);
+
 // Lays out resume text: dashes "—" become "--" and full-width blanks two blanks; wrapped lines
 // of a paragraph are joined (tabs and line breaks removed); paragraphs are separated by one
 // empty line, CR LF throughout. Unless some paragraph already starts with the 18-blank

@@ -17,6 +17,7 @@ struct CommandContext {
     const AppPaths& paths;
     std::ostream& out;
     std::ostream& err;
+    std::istream& in;
 };
 
 // Runs a command; returns the process exit code. Failures are thrown and reported by main.

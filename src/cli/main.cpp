@@ -25,7 +25,7 @@ int UsageMistake(const std::string& what) {
 int Run(const Command& command, std::vector<std::string> args,
         const std::optional<std::string>& home) {
     const osmir::AppPaths paths = home ? osmir::AppPaths(*home) : osmir::AppPaths::FromExecutable();
-    osmir::cli::CommandContext context{std::move(args), paths, std::cout, std::cerr};
+    osmir::cli::CommandContext context{std::move(args), paths, std::cout, std::cerr, std::cin};
     try {
         return command.run(context);
     } catch (const osmir::cli::UsageError& error) {

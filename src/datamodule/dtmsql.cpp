@@ -203,6 +203,20 @@ bool TdtmSQL::SaveOrgSet() {
     }
 }
 
+void TdtmSQL::WritePersonRows(std::string_view personId, const std::function<void()>& write) {
+    const bool listingCurrent = personListing_.IsCurrent(database_);
+    const auto follow = [&] {
+        personListing_.PersonsWritten(database_, {std::string(personId)}, listingCurrent);
+    };
+    try {
+        write();
+    } catch (...) {
+        follow();
+        throw;
+    }
+    follow();
+}
+
 void TdtmSQL::DeleteSetRowsOf(const std::string& table, std::string_view personId) {
     personListing_.Invalidate();
     database_.SetTextParam(":A0000", std::string(personId));

@@ -63,6 +63,11 @@ public:
     // The same for a caller that reports why a save failed: rolls back and rethrows.
     void StoreOrgSet();
 
+    // Runs `write`, statements outside any transaction that change rows of this person alone
+    // (titles and flags composed after a save), and lets the listing index follow them, also
+    // when `write` fails half-way.
+    void WritePersonRows(std::string_view personId, const std::function<void()>& write);
+
     void DeletePersonRows(const TCommonStru& set, std::string_view personId);
     // The person's rows of every table in one transaction; false after rolling back.
     bool DeletePerson(std::string_view personId);

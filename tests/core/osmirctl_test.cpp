@@ -102,6 +102,26 @@ TEST(Osmirctl, PinyinPrintsOneLineOfInitialsPerText) {
     EXPECT_EQ(RunOsmirctl("pinyin").exitCode, 2);
 }
 
+TEST(Osmirctl, FormatResumeLaysOutStandardInputOneLineAPeriod) {
+    const osmir::test::TempDir dir;
+    WriteWholeFile(dir / "resume.txt", "1990.09--1995.07 某校学习\n2000.1-2003.7 某处工作\n");
+    const auto result = RunOsmirctl("format-resume < " + Quoted(dir / "resume.txt"));
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.output, "1990.09--1995.07  某校学习\n2000.01--2003.07  某处工作\n");
+}
+
+TEST(Osmirctl, FormatResumePassesATextWithoutDateRangeThroughAndSaysSo) {
+    const osmir::test::TempDir dir;
+    WriteWholeFile(dir / "resume.txt", "1990年 某校学习\n");
+    const std::string input = " < " + Quoted(dir / "resume.txt");
+    const auto result = osmir::test::RunOsmirctlResults("format-resume" + input);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.output, "1990年 某校学习\n");
+    EXPECT_THAT(osmir::test::RunOsmirctlErrors("format-resume" + input).output,
+                testing::HasSubstr("does not begin with a date range"));
+    EXPECT_EQ(RunOsmirctl("format-resume extra" + input).exitCode, 2);
+}
+
 std::string LittleEndian(std::uint64_t value, int bytes) {
     std::string out;
     for (int i = 0; i < bytes; ++i) {
