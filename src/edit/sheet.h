@@ -169,7 +169,9 @@ public:
     void SetCellVAlign(int col, int row, TVertAlign valign);
     bool GetCellWrap(int col, int row) const;
     void SetCellWrap(int col, int row, bool wrap);
-    // The whole look at once, for drawing; the default look outside the sheet.
+    // The whole look at once, for drawing; the default look outside the sheet. A merged range
+    // is drawn as one cell with its first cell's look, text and image. The reference holds
+    // until the sheet is changed.
     const TCellFormat& GetCellFormat(int col, int row) const;
     // The look of every cell nothing was set on (the template's default statement). Cells
     // that already hold something keep their own look.
@@ -195,6 +197,8 @@ public:
     void SetTopRow(int row);
     int GetCurrentCol() const;
     int GetCurrentRow() const;
+    // The sheet is the only one: always 0.
+    static int GetCurrentSheet() { return 0; }
     // Make the cell current; observers hear of the change.
     void MoveTo(int col, int row);
     void MoveFrom(int oldCol, int oldRow, int col, int row);

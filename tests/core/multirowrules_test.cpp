@@ -228,7 +228,7 @@ TEST_F(MultiRowRules, RewardsAndPunishments) {
             {"approved and revoked", with({{"A14Z324_1", "20110305"}}), "", ""},
             {"a future approval is a date", with({{"A14Z307_1", "20300101"}}), "", ""},
             {"revoked in the month of approval",
-             with({{"A14Z307_1", "201003"}, {"A14Z324_1", "20100301"}}), "", ""},
+             with({{"A14Z307_1", "20100301"}, {"A14Z324_1", "201003"}}), "", ""},
             {"typed without code", {{"A14Z304B_1", "警告"}}, "奖惩代码不能为空！", "A14Z304B_1"},
             {"no name", {{"A14Z311A_1", "某局"}}, "奖惩名称不能为空！", "A14Z304B_1"},
             {"approval malformed", with({{"A14Z307_1", "2008"}}),

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -403,6 +404,15 @@ TEST(SheetTemplate, OpenTemplateNamesTheFileAndRefusesAPassword) {
     EXPECT_EQ(sheet.GetColCount(), 0);
     EXPECT_THROW(sheet.OpenTemplate((dir / "missing.cll").string(), ""), EFileError);
     sheet.OpenTemplate((dir / "gwy.cll").string(), "");
+    EXPECT_EQ(sheet.GetCellName(2, 2), "A0101");
+    // A file longer than a template may be: refused as a whole.
+    std::filesystem::resize_file(dir / "gwy.cll", 64 * 1024 * 1024);
+    try {
+        sheet.OpenTemplate((dir / "gwy.cll").string(), "");
+        ADD_FAILURE() << "accepted";
+    } catch (const ESheetTemplateError& error) {
+        EXPECT_EQ(error.Line(), 0) << error.what();
+    }
     EXPECT_EQ(sheet.GetCellName(2, 2), "A0101");
 }
 
