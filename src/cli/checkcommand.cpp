@@ -7,9 +7,7 @@
 #include "datamodule/dtmsql.h"
 #include "datamodule/personlistquery.h"
 #include "datamodule/programmodel.h"
-#include "edit/cellindex.h"
-#include "edit/registrationcallbacks.h"
-#include "edit/registrationsheet.h"
+#include "edit/registrationcheck.h"
 #include "model/opencodestru.h"
 #include "model/setcodes.h"
 #include "sqlite/sqlitetable.h"
@@ -44,21 +42,6 @@ CheckOptions ParseOptions(const std::vector<std::string>& args) {
     }
     return options;
 }
-
-// The form asks nothing while it opens a person and runs the checks; a refusal is kept.
-class CheckCallbacks final : public edit::TRegistrationCallbacks {
-public:
-    bool AskYesNo(const edit::TFormPrompt& /*question*/) override { return false; }
-    edit::TFormAnswer AskYesNoCancel(const edit::TFormPrompt& /*question*/) override {
-        return edit::TFormAnswer::Cancel;
-    }
-    void ShowMessage(const edit::TFormPrompt& /*message*/) override {}
-    void ShowError(const edit::TFormPrompt& message, const std::string& /*details*/) override {
-        refusal = message.text;
-    }
-
-    std::string refusal;
-};
 
 std::vector<std::string> EveryPerson(TdtmSQL& dataModule) {
     std::vector<std::string> ids;
@@ -97,30 +80,20 @@ std::vector<std::string> SelectedPersons(const CheckOptions& options, TdtmSQL& d
     return ids;
 }
 
-std::string CursorCell(const edit::TSheet& sheet) {
-    return edit::TCellIndex::PlainName(
-        sheet.GetCellName(sheet.GetCurrentCol(), sheet.GetCurrentRow()));
-}
-
 int RunCheck(CommandContext& context) {
     const CheckOptions options = ParseOptions(context.args);
     const auto model = StartProgramModel(context.paths);
     TdtmSQL& dataModule = dtmSQL();
     const std::vector<std::string> persons = SelectedPersons(options, dataModule);
-    CheckCallbacks callbacks;
-    edit::TRegistrationSheet form(context.paths, dataModule, CodeTables(), callbacks,
-                                  edit::TPhotoFiles::Untouched);
+    edit::TRegistrationCheck check(context.paths, dataModule, CodeTables());
     context.out << kPersonKey << "\t姓名\t单元格\t提示\n";
     int refused = 0;
     for (const std::string& personId : persons) {
-        form.OpenPerson(personId);
-        callbacks.refusal.clear();
-        if (form.ReadSheetIntoSets()) {
-            continue;
+        if (const auto refusal = check.Check(personId)) {
+            ++refused;
+            context.out << refusal->personId << '\t' << refusal->name << '\t' << refusal->cell
+                        << '\t' << refusal->message << '\n';
         }
-        ++refused;
-        context.out << personId << '\t' << form.GetCellTextByName("A0101") << '\t'
-                    << CursorCell(form.Sheet()) << '\t' << callbacks.refusal << '\n';
     }
     return refused == 0 ? 0 : 1;
 }
