@@ -484,8 +484,8 @@ void TRegistrationSheet::ApplyPartyRule() {
 
 std::string TRegistrationSheet::LayOutResume(const std::string& text) {
     // The stored text stays as it is; only the cell shows it laid out. Fitting the font size to
-    // the cell needs the window's fonts: ResumeFontSize stays until the resume editor of the
-    // window chooses one.
+    // the cell (TJLEdit) measures the text in the window's fonts and belongs to the window's
+    // resume editor: until it exists ResumeFontSize stays as it is.
     resumeText_ = text;
     resumeDisplay_ = text;
     try {

@@ -426,6 +426,49 @@ TEST_F(RegistrationForm, ARefusedSaveStoresNothingAndPutsTheCursorOnTheCell) {
     EXPECT_TRUE(callbacks.messages.empty());
 }
 
+TEST_F(RegistrationForm, AFailingStoreIsShownAndLeavesThePersonUnsaved) {
+    const std::string id = PersonIds(Database()).front();
+    const PersonRows before = RowsOf(Database(), id);
+    form->OpenPerson(id);
+    form->SetCellTextByName("A0101", "欧阳十一个字的很长很长的名字"); // 28 bytes, 20 allowed
+    form->MarkChanged();
+    EXPECT_FALSE(form->Save());
+    ASSERT_EQ(callbacks.errors.size(), 1U);
+    EXPECT_EQ(callbacks.errors.front().caption, "提示");
+    EXPECT_NE(callbacks.errors.front().text.find("姓名"), std::string::npos)
+        << callbacks.errors.front().text;
+    EXPECT_TRUE(callbacks.messages.empty());
+    EXPECT_FALSE(form->Saved());
+    EXPECT_EQ(RowsOf(Database(), id), before);
+}
+
+// The cell shows the resume laid out one period a line; the record keeps it as it was stored.
+TEST_F(RegistrationForm, TheResumeCellShowsTheLayoutWhileTheStoredTextStays) {
+    const std::string typed = "1990.09--1995.07某大学学习1995.07--2000.01某局科员";
+    test::InsertRow(Database(), "A01",
+                    {{"A0000", "P3"},
+                     {"A0101", "周九"},
+                     {"A0104", "1"},
+                     {"A0107", "19700101"},
+                     {"A0184", "110101197001010019"},
+                     {"JL", typed}});
+    form->OpenPerson("P3");
+    const auto place = form->Index().Find("JL");
+    ASSERT_TRUE(place.has_value());
+    EXPECT_EQ(form->Sheet().GetCellText(place->col, place->row),
+              "1990.09--1995.07  某大学学习\n1995.07--2000.01  某局科员");
+    EXPECT_TRUE(form->Sheet().IsCellTextLaidOut(place->col, place->row));
+    EXPECT_EQ(form->Sheet().GetCellFontSize(place->col, place->row), 12);
+    EXPECT_EQ(form->ResumeText(), typed);
+    ASSERT_TRUE(form->Save());
+    EXPECT_EQ(RowsOf(Database(), "P3")["A01"].front().at("JL"), typed);
+
+    // A new person starts without the resume of the one before.
+    form->NewPerson();
+    EXPECT_EQ(form->ResumeText(), "");
+    EXPECT_EQ(form->Sheet().GetCellText(place->col, place->row), "");
+}
+
 // The check command on the synthetic database, then with faults planted into some persons.
 TEST_F(RegistrationForm, CheckReportsExactlyThePersonsARuleRefuses) {
     const std::string header = "A0000\t姓名\t单元格\t提示\n";
