@@ -424,7 +424,7 @@ bool TRegistrationSheet::OpenListedPerson(int index) {
 }
 
 bool TRegistrationSheet::NextPerson() {
-    if (!ConfirmLeave()) {
+    if (!navigationEnabled_ || !ConfirmLeave()) {
         return false;
     }
     const int count = static_cast<int>(personList_.size());
@@ -435,7 +435,7 @@ bool TRegistrationSheet::NextPerson() {
 }
 
 bool TRegistrationSheet::PreviousPerson() {
-    if (!ConfirmLeave()) {
+    if (!navigationEnabled_ || !ConfirmLeave()) {
         return false;
     }
     const int count = static_cast<int>(personList_.size());

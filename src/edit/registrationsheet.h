@@ -132,8 +132,8 @@ public:
     // Asks whether to cancel the changes; on Yes the stored person is opened again, and in the
     // add state a fresh person is started. True when cancelled.
     bool CancelChanges();
-    // The next and previous buttons, once ConfirmLeave allows: no wrap at the list's ends.
-    // True when another person was opened.
+    // The next and previous buttons, once ConfirmLeave allows: no wrap at the list's ends, and
+    // nothing in a form that added a person. True when another person was opened.
     bool NextPerson();
     bool PreviousPerson();
     // Whether the window may close: with unsaved changes to a named person the question of

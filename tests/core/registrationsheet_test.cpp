@@ -322,14 +322,20 @@ TEST_F(RegistrationForm, NavigationStopsAtTheListsEndsAndASavedNewPersonJoinsThe
     ASSERT_EQ(form->PersonList().size(), 4U);
     EXPECT_EQ(form->PersonList().back(), form->PersonId());
     EXPECT_EQ(form->PersonIndex(), 3);
-    EXPECT_FALSE(form->NextPerson());
+    EXPECT_FALSE(form->NavigationEnabled());
+    EXPECT_FALSE(form->PreviousPerson());
+    EXPECT_EQ(form->PersonIndex(), 3);
     EXPECT_TRUE(callbacks.questions.empty());
+}
 
-    // A single person: neither button moves.
-    form->SetPersonList({listed[0]}, 0);
-    form->OpenPerson(listed[0]);
+TEST_F(RegistrationForm, ASinglePersonListMovesNowhere) {
+    const std::string id = PersonIds(Database()).front();
+    form->SetPersonList({id}, 0);
+    form->OpenPerson(id);
     EXPECT_FALSE(form->NextPerson());
     EXPECT_FALSE(form->PreviousPerson());
+    EXPECT_EQ(form->PersonId(), id);
+    EXPECT_EQ(form->PersonIndex(), 0);
 }
 
 TEST_F(RegistrationForm, CancellingInTheAddStateStartsAFreshPerson) {
