@@ -153,6 +153,24 @@ protected:
     std::optional<TRegistrationSheet> form;
 };
 
+TEST_F(RegistrationForm, CellsAreReachedByNameWhateverTheirAtSignsAndLetterCase) {
+    const auto name = form->Index().Find("A0101");
+    ASSERT_TRUE(name.has_value());
+    form->SetCellTextByName("a0101", "吴十");
+    EXPECT_EQ(form->GetCellTextByName("A@0101"), "吴十");
+    EXPECT_EQ(form->CurCol(), name->col);
+    EXPECT_EQ(form->CurRow(), name->row);
+    EXPECT_EQ(form->GetCellTextByName("NOSUCHCELL"), "");
+    EXPECT_EQ(form->CurCol(), -1);
+    EXPECT_EQ(form->CurRow(), -1);
+
+    // A cell named with "@" shows a caption only: no code reaches it under that name.
+    form->SetCellValueByName("A0127A@", "1");
+    EXPECT_EQ(form->GetCellValueByName("A0127A"), "");
+    form->SetCellValueByName("A0104", "2");
+    EXPECT_EQ(form->GetCellValueByName("A0104@"), "2");
+}
+
 // The rows of a set that had none, which the save stores for the one-row sets of the form:
 // only the person key is set.
 void ExpectOnlyPaddingRows(const std::string& table, const std::vector<Row>& rows,
