@@ -116,6 +116,17 @@ std::vector<std::string> PersonIds(TSQLiteDatabase& database) {
     return ids;
 }
 
+std::vector<std::string> SortedLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end = text.find('\n'); end != std::string::npos;
+         start = end + 1, end = text.find('\n', start)) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
 synthetic::SyntheticOptions SmallSynthetic(int persons) {
     synthetic::SyntheticOptions options;
     options.seed = 7;
@@ -531,6 +542,23 @@ TEST_F(RegistrationForm, CheckReportsExactlyThePersonsARuleRefuses) {
     result = test::RunOsmirctl("check", folder.Dir());
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.output, lines);
+
+    // An organisation's persons, as the person list lists them.
+    const test::RunResult listed =
+        test::RunOsmirctlResults("list --org 001.001 --include-sub", folder.Dir());
+    ASSERT_EQ(listed.exitCode, 0) << listed.output;
+    std::string inOrganisation = header;
+    for (const auto& [id, refusal] : expected) {
+        if (listed.output.find("\n" + id + "\t") != std::string::npos) {
+            inOrganisation.append(id).append("\t").append(name(id)).append("\t").append(refusal);
+            inOrganisation.append("\n");
+        }
+    }
+    ASSERT_NE(inOrganisation, header);
+    result = test::RunOsmirctl("check --org 001.001 --include-sub", folder.Dir());
+    EXPECT_EQ(result.exitCode, 1);
+    // In the list's order.
+    EXPECT_EQ(SortedLines(result.output), SortedLines(inOrganisation));
 
     result = test::RunOsmirctl("check --person " + ids[1], folder.Dir());
     EXPECT_EQ(result.exitCode, 1);
