@@ -342,6 +342,10 @@ TEST_F(RegistrationForm, NavigationStopsAtTheListsEndsAndASavedNewPersonJoinsThe
     EXPECT_EQ(form->PersonIndex(), 2);
     EXPECT_TRUE(form->PreviousPerson());
     EXPECT_EQ(form->PersonId(), listed[1]);
+    // A listed person saved keeps its place.
+    ASSERT_TRUE(form->Save());
+    EXPECT_EQ(form->PersonList(), listed);
+    EXPECT_EQ(form->PersonIndex(), 1);
 
     ASSERT_TRUE(form->AddPerson());
     form->SetCellTextByName("A0101", "钱七");
