@@ -586,7 +586,8 @@ void TSheet::MergeCells(const TCellRange& range) {
     const TCellRange ordered{std::min(range.col1, range.col2), std::min(range.row1, range.row2),
                              std::max(range.col1, range.col2), std::max(range.row1, range.row2)};
     if (ordered.IsSingleCell() || !Contains(ordered.col1, ordered.row1) ||
-        !Contains(ordered.col2, ordered.row2)) {
+        !Contains(ordered.col2, ordered.row2) ||
+        static_cast<long long>(ordered.row2) - ordered.row1 >= kMaxMergedRangeRows) {
         return;
     }
     content_->merges.Add(ordered);

@@ -95,8 +95,9 @@ public:
 
     // Template. Replaces the whole sheet; a malformed template throws ESheetTemplateError naming
     // the line, leaving the sheet as it was. The password is accepted for the caller's sake and
-    // must be empty. OpenTemplate throws EFileError when the file cannot be read. Observers stay
-    // and hear Redrawn; the current cell becomes (1, 1), the top row 1.
+    // must be empty (std::invalid_argument otherwise). OpenTemplate throws EFileError when the
+    // file cannot be read. Observers stay and hear Redrawn; the current cell becomes (1, 1),
+    // the top row 1.
     void OpenTemplate(const std::string& path, std::string_view password);
     void LoadTemplateText(std::string_view text);
     // The same, naming the text's source in the messages ("gwy.cll").
@@ -180,8 +181,10 @@ public:
     int GetDefaultInput() const;
     void SetDefaultInput(int kind);
 
-    // Merging a range that overlaps another merged range, reaches outside the sheet or is a
-    // single cell does nothing; corners may be given in any order.
+    // Merging a range that overlaps another merged range, reaches outside the sheet, is a
+    // single cell or is taller than kMaxMergedRangeRows does nothing; corners may be given in
+    // any order.
+    static constexpr int kMaxMergedRangeRows = 65536;
     void MergeCells(const TCellRange& range);
     // The merged range holding the cell, or the cell alone.
     TCellRange GetMergedRange(int col, int row) const;

@@ -240,7 +240,8 @@ std::vector<TToken> TParser::Tokens(std::string_view line) const {
                     } else if (escaped == '"' || escaped == '\\') {
                         token.text += escaped;
                     } else {
-                        Fail(std::string("未知的转义 \\") + escaped);
+                        const bool printable = escaped > ' ' && escaped < 0x7F;
+                        Fail(printable ? std::string("未知的转义 \\") + escaped : "未知的转义");
                     }
                 }
             }
