@@ -371,6 +371,21 @@ TEST_F(RegistrationForm, ASinglePersonListMovesNowhere) {
     EXPECT_EQ(form->PersonIndex(), 0);
 }
 
+TEST_F(RegistrationForm, CancellingAChangedPersonShowsWhatIsStored) {
+    const std::string id = PersonIds(Database()).front();
+    form->OpenPerson(id);
+    const std::string stored = form->GetCellTextByName("A0101");
+    form->SetCellTextByName("A0101", "改名");
+    form->MarkChanged();
+    callbacks.answers = {TFormAnswer::Yes};
+    ASSERT_TRUE(form->CancelChanges());
+    EXPECT_EQ(form->GetCellTextByName("A0101"), stored);
+    EXPECT_EQ(form->PersonId(), id);
+    EXPECT_EQ(form->StateText(), TRegistrationSheet::kModifyState);
+    EXPECT_TRUE(form->Saved());
+    EXPECT_FALSE(form->AddButtonVisible());
+}
+
 TEST_F(RegistrationForm, CancellingInTheAddStateStartsAFreshPerson) {
     form->NewPerson();
     const std::string typed = form->PersonId();
