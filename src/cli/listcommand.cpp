@@ -2,6 +2,7 @@
 // the person key and the nine columns of the list, a header line first.
 #include "cli/arguments.h"
 #include "cli/command.h"
+#include "cli/organisations.h"
 #include "datamodule/dtmsql.h"
 #include "datamodule/personlistcolumns.h"
 #include "datamodule/personlistquery.h"
@@ -51,16 +52,6 @@ void PrintHeader(std::ostream& out) {
         out << '\t' << Trimmed(column.caption);
     }
     out << '\n';
-}
-
-// The organisations of the database and the pseudo organisations of other serving ("XXX") and
-// retired staff ("YYY").
-void RequireOrganisation(const std::string& orgCode) {
-    const TOpenCodeTable* orgs =
-        CodeTables().GetOrgTable(OrgTableMode::MainTree, TableReload::Keep);
-    if (orgs == nullptr || orgs->FindNode(orgCode) == nullptr) {
-        throw std::runtime_error("no organisation has the code " + orgCode);
-    }
 }
 
 int RunList(CommandContext& context) {

@@ -3,6 +3,7 @@
 
 #include "base/asciicase.h"
 #include "base/pinyin.h"
+#include "edit/a11common.h"
 #include "identitynumber.h"
 #include "model/commonstru.h"
 #include "model/psnstru.h"
@@ -454,14 +455,18 @@ private:
         for (int t = random_.Between(0, 3); t > 0 && careerEnd_ - workStart_ > 12; --t) {
             const int start = random_.Between(workStart_ + 6, careerEnd_ - 1);
             const int days = random_.Between(5, 27); // ends on day 28 at the latest
+            const std::string first = DateText(start, 1);
+            const std::string last = DateText(start, 1 + days);
+            // The length as the registration form computes it when it stores the course.
+            const edit::TDuration length = edit::TA11Common::ComputeDuration(first, last);
             AppendRow(set, {{kTrainingKey, random_.Key()},
                             {kPersonKey, Key()},
                             {"A1101", codes_.Pick(random_, "PXLB")},
                             {"A1104", codes_.Pick(random_, "PXLGZT")},
-                            {"A1107", "0"},
-                            {"A1108", std::to_string(days)},
-                            {"A1109", DateText(start, 1)},
-                            {"A1111", DateText(start, 1 + days)},
+                            {"A1107", length.months},
+                            {"A1108", length.days},
+                            {"A1109", first},
+                            {"A1111", last},
                             {"A1114", std::string(PickText(random_, kTrainingHosts))},
                             {"A1121", std::string(PickText(random_, kTrainingHosts))},
                             {"A1127", codes_.Pick(random_, "PXJGLB")},
@@ -608,7 +613,8 @@ private:
         const Education& fullTime = educations_.front();
         const Education* inService = educations_.size() > 1 ? &educations_.back() : nullptr;
         const auto schooling = [this](const Education& e) {
-            return e.school + codes_.Caption("XKZY", e.major) + "专业";
+            // The school followed directly by the major, as the form composes it.
+            return e.school + codes_.Caption("XKZY", e.major);
         };
         const auto degreeName = [this](const Education& e) {
             return e.degree.empty() ? std::string() : codes_.Caption("GB6864", e.degree);
@@ -654,7 +660,7 @@ private:
                 {"ZZXW", inService ? degreeName(*inService) : ""},
                 {"ZZXWXX", inService && !inService->degree.empty() ? schooling(*inService) : ""},
                 {"NDKHJG", assessments_},
-                {"JCQK", rewards_.empty() ? "无" : rewards_},
+                {"JCQK", rewards_}, // empty without any, as the form composes it
                 {"JL", Resume(schooling)},
                 {"XGSJ", DateText(today_, options_.today.day)},
             });
