@@ -64,23 +64,19 @@ struct TScannedCell {
     std::string value;
 };
 
-// Every named cell, column by column and within a column row by row. A failure of the sheet
-// ends the scan: the cells read so far stay.
-std::vector<TScannedCell> ScanNamedCells(const TSheet& sheet) {
+// Every named cell, column by column and within a column row by row, with its code, or its
+// text when it has no code. A failure of the sheet ends the scan: the cells read so far stay.
+std::vector<TScannedCell> ScanNamedCells(const TSheet& sheet, const TCellIndex& index) {
     std::vector<TScannedCell> cells;
+    cells.reserve(index.CellsByColumn().size());
     try {
-        for (int col = 1; col <= sheet.GetColCount(); ++col) {
-            for (int row = 1; row <= sheet.GetRowCount(); ++row) {
-                std::string name = TCellIndex::PlainName(sheet.GetCellName(col, row));
-                if (name.empty()) {
-                    continue;
-                }
-                std::string value = sheet.GetCellValue(col, row);
-                if (value.empty()) {
-                    value = sheet.GetCellText(col, row);
-                }
-                cells.push_back({std::move(name), std::move(value)});
+        for (const TNamedCell& named : index.CellsByColumn()) {
+            const auto [col, row] = named.position;
+            std::string value = sheet.GetCellValue(col, row);
+            if (value.empty()) {
+                value = sheet.GetCellText(col, row);
             }
+            cells.push_back({named.plainName, std::move(value)});
         }
     } catch (const std::exception&) { // the cells so far stay
     }
@@ -124,7 +120,7 @@ void TBaseCommon::ReadFromGrid() {
     stru.First();
     const std::string& setCode = stru.SetCode();
     const bool baseRecord = setCode == kBaseRecordSet;
-    for (TScannedCell& cell : ScanNamedCells(cell_)) {
+    for (TScannedCell& cell : ScanNamedCells(cell_, index_)) {
         if (cell.name.starts_with(setCode)) {
             if (TFieldInfo* field = stru.FindField(cell.name)) {
                 field->SetValue(std::move(cell.value));
@@ -142,7 +138,7 @@ void TBaseCommon::ReadRowFromGrid(int rowIndex) {
     // adds to the row never lands in another one.
     stru.SetRowIndex(rowIndex);
     const std::string& setCode = stru.SetCode();
-    for (TScannedCell& cell : ScanNamedCells(cell_)) {
+    for (TScannedCell& cell : ScanNamedCells(cell_, index_)) {
         const std::size_t bar = cell.name.find('_');
         if (bar == std::string::npos || bar == 0 || !cell.name.starts_with(setCode)) {
             continue;

@@ -30,11 +30,15 @@ TCellIndex::TCellIndex(const TSheet& sheet) {
             }
             nameIndex_.try_emplace(IndexKey(name), TcellPositioin{col, row});
             tabOrder_.try_emplace(name, sequence++);
+            cellsByColumn_.push_back({TcellPositioin{col, row}, PlainName(name)});
             if (sheet.IsRowHidden(row)) {
                 AddHiddenRows(name, row);
             }
         }
     }
+    std::stable_sort(
+        cellsByColumn_.begin(), cellsByColumn_.end(),
+        [](const TNamedCell& a, const TNamedCell& b) { return a.position.col < b.position.col; });
     std::sort(hiddenRows_.begin(), hiddenRows_.end());
     hiddenRows_.erase(std::unique(hiddenRows_.begin(), hiddenRows_.end()), hiddenRows_.end());
 }

@@ -19,6 +19,12 @@ struct TcellPositioin {
     friend bool operator==(const TcellPositioin&, const TcellPositioin&) = default;
 };
 
+// A named cell: its place and its name without "@".
+struct TNamedCell {
+    TcellPositioin position;
+    std::string plainName;
+};
+
 class TCellIndex {
 public:
     // Keys of NameIndex: the name without "@", its ASCII letters in upper case.
@@ -43,6 +49,9 @@ public:
     // and for a post cell (name "A02...") also the row above it, or two above for the post
     // category "A0222_n", the middle row of its block. Ascending, each row once.
     const std::vector<int>& HiddenRows() const { return hiddenRows_; }
+    // Every named cell column by column, and within a column row by row: the order in which a
+    // set's fields are read from the sheet, so that reading visits only the named cells.
+    const std::vector<TNamedCell>& CellsByColumn() const { return cellsByColumn_; }
 
 private:
     void AddHiddenRows(std::string_view name, int row);
@@ -50,6 +59,7 @@ private:
     TNameIndex nameIndex_;
     TTabOrder tabOrder_;
     std::vector<int> hiddenRows_;
+    std::vector<TNamedCell> cellsByColumn_;
 };
 
 } // namespace osmir::edit
