@@ -64,13 +64,18 @@ struct TScannedCell {
     std::string value;
 };
 
-// Every named cell, column by column and within a column row by row, with its code, or its
-// text when it has no code. A failure of the sheet ends the scan: the cells read so far stay.
-std::vector<TScannedCell> ScanNamedCells(const TSheet& sheet, const TCellIndex& index) {
+// The named cells whose names `keep` accepts, column by column and within a column row by row,
+// each with its code, or its text when it has no code. A failure of the sheet ends the scan: the
+// cells read so far stay.
+template <typename Keep>
+std::vector<TScannedCell> ScanNamedCells(const TSheet& sheet, const TCellIndex& index,
+                                         const Keep& keep) {
     std::vector<TScannedCell> cells;
-    cells.reserve(index.CellsByColumn().size());
     try {
         for (const TNamedCell& named : index.CellsByColumn()) {
+            if (!keep(named.plainName)) {
+                continue;
+            }
             const auto [col, row] = named.position;
             std::string value = sheet.GetCellValue(col, row);
             if (value.empty()) {
@@ -120,7 +125,10 @@ void TBaseCommon::ReadFromGrid() {
     stru.First();
     const std::string& setCode = stru.SetCode();
     const bool baseRecord = setCode == kBaseRecordSet;
-    for (TScannedCell& cell : ScanNamedCells(cell_, index_)) {
+    const auto ofTheSet = [&setCode](const std::string& name) {
+        return name.starts_with(setCode) || name == kResumeCell;
+    };
+    for (TScannedCell& cell : ScanNamedCells(cell_, index_, ofTheSet)) {
         if (cell.name.starts_with(setCode)) {
             if (TFieldInfo* field = stru.FindField(cell.name)) {
                 field->SetValue(std::move(cell.value));
@@ -138,16 +146,14 @@ void TBaseCommon::ReadRowFromGrid(int rowIndex) {
     // adds to the row never lands in another one.
     stru.SetRowIndex(rowIndex);
     const std::string& setCode = stru.SetCode();
-    for (TScannedCell& cell : ScanNamedCells(cell_, index_)) {
+    // A suffix that is no row number names no row of the set: that cell is passed over.
+    const auto ofTheRow = [&setCode, rowIndex](const std::string& name) {
+        const std::size_t bar = name.find('_');
+        return bar != std::string::npos && bar != 0 && name.starts_with(setCode) &&
+               ParseRowNumber(std::string_view(name).substr(bar + 1)) == rowIndex;
+    };
+    for (TScannedCell& cell : ScanNamedCells(cell_, index_, ofTheRow)) {
         const std::size_t bar = cell.name.find('_');
-        if (bar == std::string::npos || bar == 0 || !cell.name.starts_with(setCode)) {
-            continue;
-        }
-        // A suffix that is no row number names no row of the set: that cell is passed over.
-        const std::optional<int> row = ParseRowNumber(std::string_view(cell.name).substr(bar + 1));
-        if (row != rowIndex) {
-            continue;
-        }
         if (TFieldInfo* field = stru.FindField(std::string_view(cell.name).substr(0, bar))) {
             field->SetValue(std::move(cell.value));
         }
