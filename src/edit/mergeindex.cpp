@@ -21,7 +21,8 @@ template <typename Map> auto SpanAtOrBefore(Map& spans, int col, int row) {
 } // namespace
 
 bool TMergeIndex::Overlaps(const TCellRange& range) const {
-    for (int row = range.row1; row <= range.row2; ++row) {
+    for (long long wide = range.row1; wide <= range.row2; ++wide) {
+        const auto row = static_cast<int>(wide);
         auto span = SpanAtOrBefore(spans_, range.col2, row);
         if (span != spans_.end() && span->second.col2 >= range.col1 && span->second != range) {
             return true;
@@ -34,8 +35,8 @@ bool TMergeIndex::Add(const TCellRange& range) {
     if (Overlaps(range)) {
         return false;
     }
-    for (int row = range.row1; row <= range.row2; ++row) {
-        spans_.insert_or_assign({row, range.col1}, range);
+    for (long long row = range.row1; row <= range.row2; ++row) {
+        spans_.insert_or_assign({static_cast<int>(row), range.col1}, range);
     }
     return true;
 }

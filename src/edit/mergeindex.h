@@ -15,8 +15,9 @@ namespace osmir::edit {
 
 class TMergeIndex {
 public:
-    // The range must be well-formed (col1 <= col2, row1 <= row2). False, and nothing added, when
-    // it overlaps another range; adding a range that is already there changes nothing.
+    // The range must be well-formed (col1 <= col2, row1 <= row2); it costs an entry per row.
+    // False, and nothing added, when it overlaps another range; adding a range that is already
+    // there changes nothing.
     bool Add(const TCellRange& range);
     bool Overlaps(const TCellRange& range) const;
     std::optional<TCellRange> Find(int col, int row) const;

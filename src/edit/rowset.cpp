@@ -1,4 +1,5 @@
-// Disjoint, non-adjacent intervals: inserting merges with neighbours, erasing splits.
+// Disjoint, non-adjacent intervals: inserting merges with neighbours, erasing splits. Rows may
+// be any int, INT_MIN and INT_MAX included.
 #include "edit/rowset.h"
 
 #include <algorithm>
@@ -6,6 +7,15 @@
 #include <limits>
 
 namespace osmir::edit {
+
+namespace {
+
+// Row numbers widened, so that the neighbours of INT_MIN and INT_MAX can be compared.
+long long Wide(int row) {
+    return row;
+}
+
+} // namespace
 
 bool TRowSet::Contains(int row) const {
     auto next = intervals_.upper_bound(row);
@@ -26,13 +36,13 @@ bool TRowSet::Insert(int first, int last) {
             return false; // already inside one interval
         }
         // Touching or overlapping the interval before: grow from its start.
-        if (before->second >= first - 1) {
+        if (Wide(before->second) >= Wide(first) - 1) {
             first = before->first;
             it = before;
         }
     }
     // Swallow every interval that starts within or right after the new one.
-    while (it != intervals_.end() && it->first <= last + 1) {
+    while (it != intervals_.end() && Wide(it->first) <= Wide(last) + 1) {
         last = std::max(last, it->second);
         it = intervals_.erase(it);
     }

@@ -10,7 +10,9 @@
 #include "edit/sheettemplate.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -222,7 +224,18 @@ void TSheet::OpenTemplate(const std::string& path, std::string_view password) {
     if (!password.empty()) {
         throw std::invalid_argument("sheet templates have no password");
     }
-    const std::string text = ReadWholeFile(path);
+    // One byte more than a template may have is enough for the parser to refuse it: a huge
+    // file is never read whole.
+    std::ifstream file = OpenForReading(path);
+    std::string text;
+    std::array<char, 64 * 1024> chunk{};
+    while (file && text.size() <= TSheetTemplateLimits::kMaxTextBytes) {
+        file.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        text.append(chunk.data(), static_cast<std::size_t>(file.gcount()));
+    }
+    if (file.bad()) {
+        throw EFileError("无法读取文件 \"" + path + "\"");
+    }
     LoadTemplateText(text, std::filesystem::path(path).filename().string());
 }
 
@@ -573,7 +586,8 @@ void TSheet::MergeCells(const TCellRange& range) {
     const TCellRange ordered{std::min(range.col1, range.col2), std::min(range.row1, range.row2),
                              std::max(range.col1, range.col2), std::max(range.row1, range.row2)};
     if (ordered.IsSingleCell() || !Contains(ordered.col1, ordered.row1) ||
-        !Contains(ordered.col2, ordered.row2)) {
+        !Contains(ordered.col2, ordered.row2) ||
+        static_cast<long long>(ordered.row2) - ordered.row1 >= kMaxMergedRangeRows) {
         return;
     }
     content_->merges.Add(ordered);

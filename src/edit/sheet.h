@@ -95,8 +95,9 @@ public:
 
     // Template. Replaces the whole sheet; a malformed template throws ESheetTemplateError naming
     // the line, leaving the sheet as it was. The password is accepted for the caller's sake and
-    // must be empty. OpenTemplate throws EFileError when the file cannot be read. Observers stay
-    // and hear Redrawn; the current cell becomes (1, 1), the top row 1.
+    // must be empty (std::invalid_argument otherwise). OpenTemplate throws EFileError when the
+    // file cannot be read. Observers stay and hear Redrawn; the current cell becomes (1, 1),
+    // the top row 1.
     void OpenTemplate(const std::string& path, std::string_view password);
     void LoadTemplateText(std::string_view text);
     // The same, naming the text's source in the messages ("gwy.cll").
@@ -169,7 +170,9 @@ public:
     void SetCellVAlign(int col, int row, TVertAlign valign);
     bool GetCellWrap(int col, int row) const;
     void SetCellWrap(int col, int row, bool wrap);
-    // The whole look at once, for drawing; the default look outside the sheet.
+    // The whole look at once, for drawing; the default look outside the sheet. A merged range
+    // is drawn as one cell with its first cell's look, text and image. The reference holds
+    // until the sheet is changed.
     const TCellFormat& GetCellFormat(int col, int row) const;
     // The look of every cell nothing was set on (the template's default statement). Cells
     // that already hold something keep their own look.
@@ -178,8 +181,10 @@ public:
     int GetDefaultInput() const;
     void SetDefaultInput(int kind);
 
-    // Merging a range that overlaps another merged range, reaches outside the sheet or is a
-    // single cell does nothing; corners may be given in any order.
+    // Merging a range that overlaps another merged range, reaches outside the sheet, is a
+    // single cell or is taller than kMaxMergedRangeRows does nothing; corners may be given in
+    // any order.
+    static constexpr int kMaxMergedRangeRows = 65536;
     void MergeCells(const TCellRange& range);
     // The merged range holding the cell, or the cell alone.
     TCellRange GetMergedRange(int col, int row) const;
@@ -195,6 +200,8 @@ public:
     void SetTopRow(int row);
     int GetCurrentCol() const;
     int GetCurrentRow() const;
+    // The sheet is the only one: always 0.
+    static int GetCurrentSheet() { return 0; }
     // Make the cell current; observers hear of the change.
     void MoveTo(int col, int row);
     void MoveFrom(int oldCol, int oldRow, int col, int row);

@@ -81,10 +81,44 @@ std::vector<std::string> SplitItems(std::string_view text) {
     }
 }
 
+constexpr std::size_t kListItemSlotBytes = 32;
+
+// The bytes of the strings the keys hold.
+std::size_t TextBytes(const TCellKeys& keys) {
+    std::size_t bytes = 0;
+    for (const auto* text : {&keys.name, &keys.text, &keys.value, &keys.button, &keys.font}) {
+        bytes += text->has_value() ? (*text)->size() : 0;
+    }
+    if (keys.drop) {
+        for (const std::string& item : *keys.drop) {
+            bytes += item.size() + kListItemSlotBytes;
+        }
+    }
+    return bytes;
+}
+
 std::size_t OutlineCells(const TCellRange& range) {
-    const auto width = static_cast<std::size_t>(range.col2 - range.col1 + 1);
-    const auto height = static_cast<std::size_t>(range.row2 - range.row1 + 1);
+    const std::size_t width =
+        static_cast<std::size_t>(range.col2) - static_cast<std::size_t>(range.col1) + 1;
+    const std::size_t height =
+        static_cast<std::size_t>(range.row2) - static_cast<std::size_t>(range.row1) + 1;
     return width == 1 || height == 1 ? width * height : 2 * (width + height) - 4;
+}
+
+// A1 notation: capital letters, then the row without leading zeros.
+std::optional<TCellPos> CellRef(std::string_view text) {
+    std::size_t letters = 0;
+    while (letters < text.size() && text[letters] >= 'A' && text[letters] <= 'Z') {
+        ++letters;
+    }
+    const int col = letters == 0 || letters > 3 ? 0 : ColumnOfLetters(text.substr(0, letters));
+    const std::string_view digits = text.substr(letters);
+    const std::optional<int> row =
+        digits.starts_with('0') ? std::nullopt : NumberOf(digits, 9999999);
+    if (col == 0 || !row) {
+        return std::nullopt;
+    }
+    return TCellPos{col, *row};
 }
 
 class TParser {
@@ -118,7 +152,6 @@ private:
     bool FlagValue(const TKeyValue& pair) const;
     std::string StyleName(const TToken& token) const;
 
-    std::optional<TCellPos> CellRef(std::string_view text) const;
     TCellRange RangeRef(std::string_view text) const;
     std::pair<int, int> SpanRef(std::string_view text, bool columns) const;
 
@@ -131,6 +164,8 @@ private:
     std::set<std::uint32_t> colors_;
     TMergeIndex merges_;
     std::size_t describedCells_ = 0;
+    std::size_t cellTextBytes_ = 0;
+    std::size_t sizedColsAndRows_ = 0;
 };
 
 TSheetTemplate TParser::Run() {
@@ -205,7 +240,8 @@ std::vector<TToken> TParser::Tokens(std::string_view line) const {
                     } else if (escaped == '"' || escaped == '\\') {
                         token.text += escaped;
                     } else {
-                        Fail(std::string("未知的转义 \\") + escaped);
+                        const bool printable = escaped > ' ' && escaped < 0x7F;
+                        Fail(printable ? std::string("未知的转义 \\") + escaped : "未知的转义");
                     }
                 }
             }
@@ -319,12 +355,17 @@ void TParser::Spans(const std::vector<TToken>& tokens, bool columns,
             Fail("像素数应为 0 到 " + std::to_string(Limits::kMaxPixels) + "：" + tokens[2].word);
         }
         pixels = *number;
+        sizedColsAndRows_ += static_cast<std::size_t>(last - first) + 1;
+        if (sizedColsAndRows_ > Limits::kMaxSizedColsAndRows) {
+            Fail("colwidth 与 rowheight 合计超过 " + std::to_string(Limits::kMaxSizedColsAndRows) +
+                 " 列和行");
+        }
     }
     spans.push_back(TTemplateSpan{first, last, pixels});
 }
 
 std::string TParser::StyleName(const TToken& token) const {
-    const std::string name = token.quoted ? token.text : token.word;
+    std::string name = token.quoted ? token.text : token.word;
     if (name.empty() || (!token.quoted && name.find('=') != std::string::npos)) {
         Fail("应为 style <名称> <键=值>...");
     }
@@ -366,6 +407,11 @@ void TParser::Cell(const std::vector<TToken>& tokens) {
     describedCells_ += 1 + (borders ? OutlineCells(range) : 0);
     if (describedCells_ > Limits::kMaxDescribedCells) {
         Fail("描述的单元格超过 " + std::to_string(Limits::kMaxDescribedCells) + " 个");
+    }
+    cellTextBytes_ += TextBytes(keys);
+    if (cellTextBytes_ > Limits::kMaxCellTextBytes) {
+        Fail("单元格的文字合计超过 " + std::to_string(Limits::kMaxCellTextBytes / (1024 * 1024)) +
+             " MiB");
     }
     result_.cells.push_back(TTemplateCells{range, std::move(keys)});
 }
@@ -500,21 +546,6 @@ void TParser::Key(const TKeyValue& pair, TCellKeys& keys) {
     } else {
         Fail("未知的键 " + key);
     }
-}
-
-std::optional<TCellPos> TParser::CellRef(std::string_view text) const {
-    std::size_t letters = 0;
-    while (letters < text.size() && text[letters] >= 'A' && text[letters] <= 'Z') {
-        ++letters;
-    }
-    const int col = letters == 0 || letters > 3 ? 0 : ColumnOfLetters(text.substr(0, letters));
-    const std::string_view digits = text.substr(letters);
-    const std::optional<int> row =
-        digits.starts_with('0') ? std::nullopt : NumberOf(digits, 9999999);
-    if (col == 0 || !row) {
-        return std::nullopt;
-    }
-    return TCellPos{col, *row};
 }
 
 TCellRange TParser::RangeRef(std::string_view text) const {

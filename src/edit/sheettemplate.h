@@ -44,6 +44,12 @@ struct TSheetTemplateLimits {
     static constexpr std::size_t kMaxStyles = 1024;
     static constexpr std::size_t kMaxColors = 4096;
     static constexpr std::size_t kMaxDropItems = 1024;
+    // The bytes of the strings the cells hold (a list item counts its text and the 32 bytes
+    // of its slot), their styles' included, added up over the statements: a style used often
+    // cannot multiply a long text or list without bound.
+    static constexpr std::size_t kMaxCellTextBytes = 16 * 1024 * 1024;
+    // Columns and rows given a width or height, added up over the statements.
+    static constexpr std::size_t kMaxSizedColsAndRows = 65536;
     static constexpr int kMaxPixels = 10000;
     static constexpr int kMaxFontSize = 200;
 };

@@ -40,6 +40,12 @@ TEST(RowSet, KeepsDisjointIntervalsThroughInsertsAndErases) {
     }
     EXPECT_TRUE(rows.Contains(INT_MAX));
     EXPECT_FALSE(rows.Contains(INT_MAX - 2));
+    // The ends of int, where a neighbour is one past the range.
+    EXPECT_TRUE(rows.Insert(INT_MIN, INT_MIN + 1));
+    EXPECT_TRUE(rows.Insert(INT_MIN, INT_MAX));
+    EXPECT_EQ(rows.Intervals(), (std::map<int, int>{{INT_MIN, INT_MAX}}));
+    EXPECT_TRUE(rows.Erase(INT_MIN + 1, INT_MAX - 1));
+    EXPECT_EQ(rows.Intervals(), (std::map<int, int>{{INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}}));
 }
 
 TEST(RowSet, KeepUpToForgetsTheRowsAbove) {

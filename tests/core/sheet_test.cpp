@@ -29,13 +29,14 @@ public:
 };
 
 class SheetTest : public ::testing::Test {
-protected:
+public:
     SheetTest() {
         sheet.SetSize(10, 20);
         sheet.AddObserver(observer);
     }
     ~SheetTest() override { sheet.RemoveObserver(observer); }
 
+protected:
     std::vector<int> HiddenRows() const {
         std::vector<int> rows;
         for (int row = 0; row <= sheet.GetRowCount() + 1; ++row) {
@@ -379,6 +380,11 @@ TEST(Sheet, AHugeSizeCostsNothingUntilCellsAreFilled) {
     sheet.SetSize(INT_MAX, INT_MAX);
     sheet.HideRows(1, INT_MAX);
     sheet.MergeCells({1, 1, 2, 2});
+    sheet.MergeCells({3, 1, 3, INT_MAX}); // too tall: each row of a range costs an entry
+    sheet.MergeCells({4, INT_MAX - TSheet::kMaxMergedRangeRows + 1, 4, INT_MAX});
+    EXPECT_EQ(sheet.MergedRanges(),
+              (std::vector<TCellRange>{
+                  {1, 1, 2, 2}, {4, INT_MAX - TSheet::kMaxMergedRangeRows + 1, 4, INT_MAX}}));
     sheet.SetCellText(INT_MAX, INT_MAX, "far away");
     EXPECT_TRUE(sheet.IsRowHidden(INT_MAX));
     EXPECT_EQ(sheet.GetCellText(INT_MAX, INT_MAX), "far away");

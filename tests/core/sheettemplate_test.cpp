@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -321,26 +322,71 @@ TEST(SheetTemplate, TheLargestSizeIsCheapAndLargerOnesAreRefused) {
     EXPECT_EQ(sheet.GetColCount(), 256);
 }
 
-TEST(SheetTemplate, TemplatesThatWouldDescribeTooManyCellsAreRefused) {
-    // Each column of the largest sheet merged top to bottom: 256 statements, a million cells.
-    std::string merges = "osmir-sheet 1\nsize 256 4096\n";
-    for (int col = 1; col <= 256; ++col) {
-        const std::string letters = LettersOfColumn(col);
-        merges += "cell " + letters + "1:" + letters + "4096\n";
+// The largest sheet's header, then count lines made by line(i), i from 1.
+template <typename Line> std::string LargestSheetWith(int count, Line line) {
+    std::string text = "osmir-sheet 1\nsize 256 4096\n";
+    for (int i = 1; i <= count; ++i) {
+        text += line(i);
+        text += '\n';
     }
-    try {
-        TSheet().LoadTemplateText(merges);
-        ADD_FAILURE() << "a million merged cells accepted";
-    } catch (const ESheetTemplateError& error) {
-        EXPECT_EQ(error.Line(),
-                  2 + static_cast<int>(TSheetTemplateLimits::kMaxMergedRows / 4096) + 1);
+    return text;
+}
+
+TEST(SheetTemplate, HostileTemplatesAreRefusedBeforeTheyCostMuch) {
+    const std::string longText(60000, 'x');
+    const std::string longList(1023, '|'); // 1024 empty items
+    const struct {
+        const char* what;
+        std::string text;
+        int line;
+    } cases[] = {
+        // Every column merged top to bottom: a million cells; the 17th column passes 65,536 rows.
+        {"merges",
+         LargestSheetWith(256,
+                          [](int col) {
+                              const std::string letters = LettersOfColumn(col);
+                              return "cell " + letters + "1:" + letters + "4096";
+                          }),
+         2 + 17},
+        // Whole rows with a border on every cell: 257 cells a statement, the 256th passes 65,536.
+        {"outlines",
+         LargestSheetWith(300,
+                          [](int row) {
+                              const std::string number = std::to_string(row);
+                              return "cell A" + number + ":IV" + number + " border=1";
+                          }),
+         2 + 256},
+        // The heights of all rows again and again.
+        {"row heights",
+         LargestSheetWith(100, [](int) { return std::string("rowheight 1-4096 20"); }), 2 + 17},
+        // A long text multiplied by a style: 60,000 bytes a cell, the 280th passes 16 MiB.
+        {"style text",
+         LargestSheetWith(400,
+                          [&](int i) {
+                              return i == 1 ? "style big text=\"" + longText + "\""
+                                            : std::string("cell A1 style=big");
+                          }),
+         2 + 1 + 280},
+        // A list of empty items multiplied by a style: 32 KiB a cell, the 513th passes 16 MiB.
+        {"style list",
+         LargestSheetWith(600,
+                          [&](int i) {
+                              return i == 1 ? "style list drop=\"" + longList + "\""
+                                            : std::string("cell A1 style=list");
+                          }),
+         2 + 1 + 513},
+        {"text", std::string(TSheetTemplateLimits::kMaxTextBytes + 1, '#'), 0},
+    };
+    for (const auto& c : cases) {
+        TSheet sheet;
+        try {
+            sheet.LoadTemplateText(c.text);
+            ADD_FAILURE() << c.what << " accepted";
+        } catch (const ESheetTemplateError& error) {
+            EXPECT_EQ(error.Line(), c.line) << c.what << ": " << error.what();
+        }
+        EXPECT_EQ(sheet.GetColCount(), 0) << c.what;
     }
-    // Outlines of single columns, each border setting every one of its cells.
-    std::string outlines = "osmir-sheet 1\nsize 256 4096\n";
-    for (int row = 1; row <= 300; ++row) {
-        outlines += "cell A" + std::to_string(row) + ":IV" + std::to_string(row) + " border=1\n";
-    }
-    EXPECT_THROW(TSheet().LoadTemplateText(outlines), ESheetTemplateError);
 }
 
 TEST(SheetTemplate, OpenTemplateNamesTheFileAndRefusesAPassword) {
@@ -358,6 +404,15 @@ TEST(SheetTemplate, OpenTemplateNamesTheFileAndRefusesAPassword) {
     EXPECT_EQ(sheet.GetColCount(), 0);
     EXPECT_THROW(sheet.OpenTemplate((dir / "missing.cll").string(), ""), EFileError);
     sheet.OpenTemplate((dir / "gwy.cll").string(), "");
+    EXPECT_EQ(sheet.GetCellName(2, 2), "A0101");
+    // A file longer than a template may be: refused as a whole.
+    std::filesystem::resize_file(dir / "gwy.cll", 64 * 1024 * 1024);
+    try {
+        sheet.OpenTemplate((dir / "gwy.cll").string(), "");
+        ADD_FAILURE() << "accepted";
+    } catch (const ESheetTemplateError& error) {
+        EXPECT_EQ(error.Line(), 0) << error.what();
+    }
     EXPECT_EQ(sheet.GetCellName(2, 2), "A0101");
 }
 
