@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPolygon>
 #include <QStringList>
@@ -26,6 +27,7 @@ using edit::TCellRange;
 using edit::TSheet;
 
 constexpr int kButtonWidth = 18;
+constexpr int kButtonPadding = 4;
 constexpr int kTextMarginX = 2;
 constexpr int kTextMarginY = 1;
 constexpr int kThickWidth = 2;
@@ -173,9 +175,22 @@ void PaintDropArrow(QPainter& painter, const QRect& area) {
 
 } // namespace
 
-QRect TSheetPainter::EndArea(const QRect& cell) {
-    const int width = std::min(kButtonWidth, cell.width());
-    return QRect(cell.right() - width + 1, cell.top(), width, cell.height()).adjusted(1, 2, -2, -2);
+QFont TSheetPainter::ButtonFont() {
+    return CellFont(edit::TCellFormat{});
+}
+
+QRect TSheetPainter::EndArea(const TSheet& sheet, const edit::TCellPos& cell, const QRect& rect) {
+    const std::string caption = sheet.GetCellButtonText(cell.col, cell.row);
+    int width = kButtonWidth;
+    if (!caption.empty()) {
+        const int captionWidth =
+            QFontMetrics(ButtonFont()).horizontalAdvance(QString::fromStdString(caption));
+        width = std::max(width, captionWidth + 2 * kButtonPadding);
+    } else if (!sheet.IsDropCell(cell.col, cell.row)) {
+        return {};
+    }
+    width = std::min(width, rect.width());
+    return QRect(rect.right() - width + 1, rect.top(), width, rect.height()).adjusted(1, 2, -2, -2);
 }
 
 QFont TSheetPainter::CellFont(const edit::TCellFormat& format) {
@@ -257,15 +272,15 @@ void TSheetPainter::PaintContent(QPainter& painter, const TSheet& sheet, const T
     painter.setClipRect(rect);
     PaintPicture(painter, sheet, piece, rect);
     QRect textArea = rect;
-    const std::string button = sheet.GetCellButtonText(piece.col1, piece.row1);
-    if (!button.empty()) {
-        const QRect area = EndArea(rect);
-        PaintButton(painter, area, QString::fromStdString(button), CellFont(edit::TCellFormat{}));
-        textArea.setRight(area.left() - 1);
-    } else if (sheet.IsDropCell(piece.col1, piece.row1)) {
-        const QRect area = EndArea(rect);
-        PaintDropArrow(painter, area);
-        textArea.setRight(area.left() - 1);
+    const QRect end = EndArea(sheet, {piece.col1, piece.row1}, rect);
+    if (!end.isEmpty()) {
+        const std::string button = sheet.GetCellButtonText(piece.col1, piece.row1);
+        if (button.empty()) {
+            PaintDropArrow(painter, end);
+        } else {
+            PaintButton(painter, end, QString::fromStdString(button), ButtonFont());
+        }
+        textArea.setRight(end.left() - 1);
     }
     const std::string text = sheet.GetCellText(piece.col1, piece.row1);
     if (!text.empty()) {

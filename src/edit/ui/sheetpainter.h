@@ -27,9 +27,10 @@ class TSheetLayout;
 
 class TSheetPainter {
 public:
-    // Where the button of a button cell or the arrow of a drop-down cell lies: at the right
-    // end of the cell's rectangle; the view hit-tests it.
-    static QRect EndArea(const QRect& cell);
+    // Where the button of a button cell (as wide as its caption) or the arrow of a drop-down
+    // cell lies: at the right end of the cell's rectangle `rect`; empty for other cells. The
+    // view hit-tests it.
+    QRect EndArea(const edit::TSheet& sheet, const edit::TCellPos& cell, const QRect& rect);
 
     // The font a cell's look names, its family through the program's substitutions.
     QFont CellFont(const edit::TCellFormat& format);
@@ -50,6 +51,8 @@ private:
                       const QRect& rect);
     void PaintPicture(QPainter& painter, const edit::TSheet& sheet, const edit::TCellRange& piece,
                       const QRect& rect);
+
+    QFont ButtonFont();
 
     TCellPictures pictures_;
     QHash<QString, QFont> fonts_;

@@ -265,13 +265,16 @@ void TSheetView::mousePressEvent(QMouseEvent* event) {
         QAbstractScrollArea::mousePressEvent(event);
         return;
     }
-    const QPoint point = event->position().toPoint();
+    PressAt(event->position().toPoint());
+}
+
+void TSheetView::PressAt(QPoint point) {
     const TCellPos cell = CellAt(point);
     if (cell.col == 0) {
         return;
     }
     // Where the press fell, before moving the current cell may scroll it away.
-    const bool onEnd = TSheetPainter::EndArea(CellRect(cell.col, cell.row)).contains(point);
+    const bool onEnd = painter_.EndArea(sheet_, cell, CellRect(cell.col, cell.row)).contains(point);
     if (!MoveCurrentTo(cell) || !onEnd) {
         return;
     }
@@ -292,10 +295,10 @@ void TSheetView::mouseDoubleClickEvent(QMouseEvent* event) {
         return;
     }
     host_.OnMouseDClick(cell.col, cell.row);
-    const bool onEnd = TSheetPainter::EndArea(CellRect(cell.col, cell.row)).contains(point);
-    const bool special = !sheet_.GetCellButtonText(cell.col, cell.row).empty() ||
-                         sheet_.IsDropCell(cell.col, cell.row);
-    if (cell == CurrentFirstCell() && !(onEnd && special)) {
+    // A double click on a button or a drop arrow is the two presses Qt delivers before it, not
+    // an edit.
+    const bool onEnd = painter_.EndArea(sheet_, cell, CellRect(cell.col, cell.row)).contains(point);
+    if (!onEnd && cell == CurrentFirstCell()) {
         StartEditWith(TEditStart::KeepText);
     }
 }
@@ -538,10 +541,11 @@ void TSheetView::PlaceEditor() {
     if (editor == nullptr) {
         return;
     }
-    QRect rect = CellRect(edit_.col, edit_.row).adjusted(1, 1, -1, -1);
-    if (!sheet_.GetCellButtonText(edit_.col, edit_.row).empty() ||
-        sheet_.IsDropCell(edit_.col, edit_.row)) {
-        rect.setRight(TSheetPainter::EndArea(rect).left() - 1);
+    const QRect cell = CellRect(edit_.col, edit_.row);
+    QRect rect = cell.adjusted(1, 1, -1, -1);
+    const QRect end = painter_.EndArea(sheet_, {edit_.col, edit_.row}, cell);
+    if (!end.isEmpty()) {
+        rect.setRight(end.left() - 1);
     }
     editor->setGeometry(rect);
 }

@@ -42,6 +42,8 @@ public:
     TSheetView& operator=(TSheetView&&) = delete;
 
     edit::TSheet& Sheet() const { return sheet_; }
+    // The columns' and rows' edges in sheet pixels.
+    const TSheetLayout& Layout() const { return layout_; }
 
     // Geometry in the viewport's pixels, as the view is scrolled now. The rectangle of a cell
     // is that of its merged range; it is empty when the cell's rows are all hidden.
@@ -117,6 +119,8 @@ private:
     void UpdateScrollBars();
     void ShowTopRowOfSheet();
 
+    // A left press: the cell under it made current, then its button or drop arrow pressed.
+    void PressAt(QPoint point);
     // The host is asked before the current cell moves; true when it is (or already was) there.
     bool MoveCurrentTo(edit::TCellPos cell);
     // Every key that reaches the view, or that ends an edit: the host first, then the view's
