@@ -305,6 +305,9 @@ private slots:
     void clipboardActionsAskTheHost();
     void picturesKeepTheirRatio_data();
     void picturesKeepTheirRatio();
+    void laidOutTextKeepsItsOwnLines_data();
+    void laidOutTextKeepsItsOwnLines();
+    void theEditorTakesTheCellsLook();
     void bordersDrawTheirStyleAndColour_data();
     void bordersDrawTheirStyleAndColour();
     void theRegistrationTemplateIsDrawnWhole();
@@ -851,6 +854,81 @@ void SheetViewTest::picturesKeepTheirRatio() {
     QCOMPARE(red.size(), drawnSize);
     QVERIFY(qAbs(red.center().x() - cell.center().x()) <= 1);
     QVERIFY(qAbs(red.center().y() - cell.center().y()) <= 1);
+}
+
+void SheetViewTest::laidOutTextKeepsItsOwnLines_data() {
+    QTest::addColumn<bool>("laidOut");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("lines");
+    // Characters with strokes from top to bottom, so that a line of them is one band of ink.
+    const QString longLine = QStringLiteral("田甲申中田甲申中田甲");
+    // Two or three characters fit on a line of the narrow cell, whatever the face's metrics.
+    QTest::newRow("wrapped") << false << longLine << 4;
+    QTest::newRow("laid out, one line") << true << longLine << 1;
+    QTest::newRow("laid out, its own break") << true << QStringLiteral("田甲\n申中") << 2;
+}
+
+// A1 (40 pixels wide) wraps and is made 120 high: the lines of text drawn are the bands of rows
+// with ink in them.
+void SheetViewTest::laidOutTextKeepsItsOwnLines() {
+    QFETCH(bool, laidOut);
+    QFETCH(QString, text);
+    QFETCH(int, lines);
+    TShownSheet shown;
+    TSheet& sheet = shown.sheet;
+    sheet.SetRowHeight(1, 120);
+    sheet.SetCellWrap(1, 1, true);
+    sheet.SetCellVAlign(1, 1, osmir::edit::TVertAlign::Top);
+    const std::string cellText = text.toStdString();
+    if (laidOut) {
+        sheet.SetResumeText(1, 1, cellText);
+    } else {
+        sheet.SetCellText(1, 1, cellText);
+    }
+    sheet.Redraw();
+    const QImage image = Render(*shown.view);
+    const QRect cell = shown.view->CellRect(1, 1).adjusted(2, 2, -2, -2);
+    int bands = 0;
+    bool inBand = false;
+    for (int y = cell.top(); y <= cell.bottom(); ++y) {
+        bool ink = false;
+        for (int x = cell.left(); x <= cell.right() && !ink; ++x) {
+            ink = qGray(image.pixel(x, y)) < 128;
+        }
+        bands += ink && !inBand ? 1 : 0;
+        inBand = ink;
+    }
+    if (laidOut) {
+        QCOMPARE(bands, lines);
+    } else {
+        QVERIFY2(bands >= lines, qPrintable(QString::number(bands)));
+    }
+}
+
+void SheetViewTest::theEditorTakesTheCellsLook() {
+    TShownSheet shown;
+    TSheet& sheet = shown.sheet;
+    sheet.SetCellFontName(4, 1, "宋体");
+    sheet.SetCellFontSize(4, 1, 14);
+    sheet.SetCellBold(4, 1, true);
+    sheet.SetCellAlign(4, 1, osmir::edit::THorzAlign::Right);
+    sheet.SetCellBackColor(4, 1, sheet.FindColor(osmir::edit::Rgb(238, 238, 238)));
+    shown.MakeCurrent(4, 1);
+    QVERIFY(shown.view->StartEdit());
+    auto* editor = qobject_cast<QLineEdit*>(shown.view->Editor());
+    QVERIFY(editor != nullptr);
+    // The face the template names goes through the program's substitutions.
+    QCOMPARE(editor->font().families(), (QStringList{"Noto Serif CJK SC", "AR PL UMing CN"}));
+    QCOMPARE(editor->font().pointSize(), 14);
+    QVERIFY(editor->font().bold());
+    QCOMPARE(editor->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    QCOMPARE(editor->palette().color(QPalette::Base), QColor(238, 238, 238));
+    shown.view->CancelEdit();
+    // A cell that wraps is edited in a text editor, over the cell.
+    shown.MakeCurrent(1, 6);
+    QVERIFY(shown.view->StartEdit());
+    QVERIFY(qobject_cast<QPlainTextEdit*>(shown.view->Editor()) != nullptr);
+    QVERIFY(shown.view->CellRect(1, 6).contains(shown.view->Editor()->geometry()));
 }
 
 void SheetViewTest::bordersDrawTheirStyleAndColour_data() {

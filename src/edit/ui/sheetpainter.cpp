@@ -175,6 +175,10 @@ void PaintDropArrow(QPainter& painter, const QRect& area) {
 
 } // namespace
 
+QColor TSheetPainter::BackColor(const TSheet& sheet, const edit::TCellFormat& format) {
+    return ColorOf(sheet, format.backColor, kDefaultBack);
+}
+
 QFont TSheetPainter::ButtonFont() {
     return CellFont(edit::TCellFormat{});
 }
@@ -267,7 +271,7 @@ void TSheetPainter::PaintPicture(QPainter& painter, const TSheet& sheet, const T
 void TSheetPainter::PaintContent(QPainter& painter, const TSheet& sheet, const TCellRange& piece,
                                  const QRect& rect) {
     const edit::TCellFormat& format = sheet.GetCellFormat(piece.col1, piece.row1);
-    painter.fillRect(rect, ColorOf(sheet, format.backColor, kDefaultBack));
+    painter.fillRect(rect, BackColor(sheet, format));
     painter.save();
     painter.setClipRect(rect);
     PaintPicture(painter, sheet, piece, rect);

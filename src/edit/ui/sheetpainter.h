@@ -7,6 +7,7 @@
 #include "edit/cellrange.h"
 #include "edit/ui/cellpictures.h"
 
+#include <QColor>
 #include <QFont>
 #include <QHash>
 #include <QRect>
@@ -32,6 +33,8 @@ public:
     // view hit-tests it.
     QRect EndArea(const edit::TSheet& sheet, const edit::TCellPos& cell, const QRect& rect);
 
+    // The background a cell's look names: white for the default colour.
+    static QColor BackColor(const edit::TSheet& sheet, const edit::TCellFormat& format);
     // The font a cell's look names, its family through the program's substitutions.
     QFont CellFont(const edit::TCellFormat& format);
 

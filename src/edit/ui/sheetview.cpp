@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextCursor>
@@ -42,6 +43,18 @@ bool IsTypedText(const QString& text) {
     return !text.isEmpty() && std::ranges::none_of(text, [](QChar c) {
         return c.isNonCharacter() || c.category() == QChar::Other_Control;
     });
+}
+
+Qt::Alignment HorizontalAlignment(edit::THorzAlign align) {
+    switch (align) {
+    case edit::THorzAlign::Center:
+        return Qt::AlignHCenter;
+    case edit::THorzAlign::Right:
+        return Qt::AlignRight;
+    case edit::THorzAlign::Left:
+        break;
+    }
+    return Qt::AlignLeft;
 }
 
 // Calls EndMenu however the menu ends.
@@ -522,10 +535,14 @@ bool TSheetView::StartEditWith(TEditStart start) {
     const QString text = start == TEditStart::KeepText ? ToQt(edit_.original) : QString();
     const edit::TCellFormat& format = sheet_.GetCellFormat(cell.col, cell.row);
     editor->setFont(painter_.CellFont(format));
+    QPalette colours = editor->palette();
+    colours.setColor(QPalette::Base, TSheetPainter::BackColor(sheet_, format));
+    editor->setPalette(colours);
     if (editor == textEditor_) {
         textEditor_->setPlainText(text);
         textEditor_->moveCursor(QTextCursor::End);
     } else {
+        lineEditor_->setAlignment(HorizontalAlignment(format.align) | Qt::AlignVCenter);
         lineEditor_->setText(text);
         lineEditor_->setCursorPosition(static_cast<int>(text.size()));
     }
