@@ -160,7 +160,6 @@ struct TShownSheet {
     QWidget window;
     TSheetView* view;
     QLineEdit* other;
-    bool active = false;
 
     explicit TShownSheet(QSize size = {420, 200})
         : view((BuildSmallSheet(sheet), new TSheetView(sheet, host, &window))),
@@ -170,9 +169,10 @@ struct TShownSheet {
         window.resize(size.width(), size.height() + 24);
         window.show();
         window.activateWindow();
-        active = QTest::qWaitForWindowActive(&window);
         view->setFocus();
     }
+    // For the tests that need the focus: the window shown is the active one.
+    bool Activated() { return QTest::qWaitForWindowActive(&window); }
     ~TShownSheet() = default;
     TShownSheet(const TShownSheet&) = delete;
     TShownSheet& operator=(const TShownSheet&) = delete;
@@ -366,6 +366,21 @@ void SheetViewTest::scrollingMovesTheCellsAndTheSheetsTopRow() {
     QCOMPARE(view.CellRect(1, 1).top(), -scrolled);
     QCOMPARE(view.CellAt({5, 0}), (TCellPos{1, view.Layout().RowAt(scrolled)}));
     QCOMPARE(shown.sheet.GetTopRow(), view.Layout().RowAt(scrolled));
+    // Rows scroll whole: the top row starts at the view's top.
+    QCOMPARE(view.CellRect(1, shown.sheet.GetTopRow()).top(), 0);
+    // A step smaller than a row still moves on by a row.
+    view.verticalScrollBar()->setValue(0);
+    view.verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QCOMPARE(shown.sheet.GetTopRow(), 2);
+    view.verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QCOMPARE(shown.sheet.GetTopRow(), 3);
+    // Row 3 is 30 pixels high: a step of 20 into it goes on to row 4, and one back to row 3.
+    view.verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QCOMPARE(shown.sheet.GetTopRow(), 4);
+    QCOMPARE(view.CellRect(1, 4).top(), 0);
+    view.verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    QCOMPARE(shown.sheet.GetTopRow(), 3);
+    QCOMPARE(view.CellRect(1, 3).top(), 0);
 
     // The host sets the top row and asks for a repaint: the view scrolls there.
     shown.sheet.SetTopRow(6);
@@ -378,9 +393,9 @@ void SheetViewTest::scrollingMovesTheCellsAndTheSheetsTopRow() {
 
 void SheetViewTest::theSheetsNoticesRepaintTheView() {
     const struct {
-        const char* change;
+        const char* change = nullptr;
         std::function<void(TSheet&)> make;
-        bool repaints;
+        bool repaints = false;
     } cases[] = {
         {"nothing", [](TSheet&) {}, false},
         {"Redraw", [](TSheet& sheet) { sheet.Redraw(); }, true},
@@ -456,7 +471,7 @@ void SheetViewTest::editingStartsOnlyWhenTheHostAdmits() {
     QFETCH(bool, opens);
     QFETCH(QString, editorText);
     TShownSheet shown;
-    QVERIFY(shown.active);
+    QVERIFY(shown.Activated());
     shown.MakeCurrent(col, row);
     shown.host.allowEdit = approve;
     if (how == "F2") {
@@ -551,7 +566,7 @@ void SheetViewTest::editsEndByEveryWay() {
     QFETCH(QString, cellText);
     QFETCH(QStringList, events);
     TShownSheet shown;
-    QVERIFY(shown.active);
+    QVERIFY(shown.Activated());
     shown.sheet.SetCellText(4, 1, "旧");
     shown.MakeCurrent(4, 1);
     QVERIFY(shown.view->StartEdit());
@@ -609,7 +624,7 @@ void SheetViewTest::navigationKeysAreLeftToTheHost() {
     QFETCH(int, modifiers);
     QFETCH(QString, heard);
     TShownSheet shown; // its line edit is where Tab could move the focus to
-    QVERIFY(shown.active);
+    QVERIFY(shown.Activated());
     shown.MakeCurrent(2, 2);
     shown.sheet.SetCellText(2, 2, "kept");
     QTest::keyClick(shown.view, static_cast<Qt::Key>(key),
@@ -682,10 +697,10 @@ void SheetViewTest::chineseTextReachesTheCell() {
 void SheetViewTest::buttonCellsRaiseTheirClick() {
     const QStringList moved{"AllowMove 1,1>4,4", "SelChanged 1,1>4,4"};
     const struct {
-        const char* where;
-        bool onButton;
-        bool doubleClick;
-        int approveMove;
+        const char* where = nullptr;
+        bool onButton = false;
+        bool doubleClick = false;
+        int approveMove = 0;
         QStringList events;
     } cases[] = {
         {"on the button", true, false, 1, moved + QStringList{"ButtonCellClicked 4,4,0"}},
@@ -736,7 +751,7 @@ void SheetViewTest::dropCellsSetThePickedItem() {
 
 void SheetViewTest::theContextMenuShowsTheHostsItems() {
     const struct {
-        const char* name;
+        const char* name = nullptr;
         std::vector<osmir::edit::TMenuItem> items;
         QString chosen;
         QStringList captions;
@@ -769,9 +784,9 @@ void SheetViewTest::theContextMenuShowsTheHostsItems() {
 
 void SheetViewTest::clipboardActionsAskTheHost() {
     const struct {
-        const char* name;
-        Qt::Key key;
-        int approve;
+        const char* name = nullptr;
+        Qt::Key key = Qt::Key_unknown;
+        int approve = 0;
         QString cellText;
         QString clipboard;
         QStringList events;

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace osmir::ui {
 namespace {
@@ -173,6 +174,26 @@ void PaintDropArrow(QPainter& painter, const QRect& area) {
     painter.setBrush(Qt::NoBrush);
 }
 
+// The single cells and merged ranges that the cells touch, each once.
+std::vector<TCellRange> PiecesTouching(const TSheet& sheet, const TSheetLayout& layout,
+                                       const TCellRange& cells) {
+    std::vector<TCellRange> pieces;
+    std::set<std::pair<int, int>> mergedSeen; // (row1, col1) of the merged ranges met
+    for (int row = cells.row1; row <= cells.row2; ++row) {
+        if (layout.RowTop(row) == layout.RowTop(row + 1)) {
+            continue; // hidden
+        }
+        for (int col = cells.col1; col <= cells.col2; ++col) {
+            const TCellRange range = sheet.GetMergedRange(col, row);
+            if (range.IsSingleCell() || mergedSeen.emplace(range.row1, range.col1).second) {
+                pieces.push_back(range);
+            }
+            col = std::max(col, range.col2); // the rest of a merged range's row is the range
+        }
+    }
+    return pieces;
+}
+
 } // namespace
 
 QColor TSheetPainter::BackColor(const TSheet& sheet, const edit::TCellFormat& format) {
@@ -227,26 +248,6 @@ QFont TSheetPainter::CellFont(const edit::TCellFormat& format) {
     font.setBold(format.bold);
     fonts_.insert(key, font);
     return font;
-}
-
-std::vector<TCellRange> TSheetPainter::PiecesTouching(const TSheet& sheet,
-                                                      const TSheetLayout& layout,
-                                                      const TCellRange& cells) const {
-    std::vector<TCellRange> pieces;
-    std::set<std::pair<int, int>> mergedSeen; // (row1, col1) of the merged ranges met
-    for (int row = cells.row1; row <= cells.row2; ++row) {
-        if (layout.RowTop(row) == layout.RowTop(row + 1)) {
-            continue; // hidden
-        }
-        for (int col = cells.col1; col <= cells.col2; ++col) {
-            const TCellRange range = sheet.GetMergedRange(col, row);
-            if (range.IsSingleCell() || mergedSeen.emplace(range.row1, range.col1).second) {
-                pieces.push_back(range);
-            }
-            col = std::max(col, range.col2); // the rest of a merged range's row is the range
-        }
-    }
-    return pieces;
 }
 
 void TSheetPainter::PaintPicture(QPainter& painter, const TSheet& sheet, const TCellRange& piece,

@@ -13,8 +13,6 @@
 #include <QRect>
 #include <QString>
 
-#include <vector>
-
 class QPainter;
 
 namespace osmir::edit {
@@ -47,9 +45,6 @@ public:
     void ForgetPictures() { pictures_.Clear(); }
 
 private:
-    std::vector<edit::TCellRange> PiecesTouching(const edit::TSheet& sheet,
-                                                 const TSheetLayout& layout,
-                                                 const edit::TCellRange& cells) const;
     void PaintContent(QPainter& painter, const edit::TSheet& sheet, const edit::TCellRange& piece,
                       const QRect& rect);
     void PaintPicture(QPainter& painter, const edit::TSheet& sheet, const edit::TCellRange& piece,

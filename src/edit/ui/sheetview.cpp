@@ -94,6 +94,9 @@ TSheetView::TSheetView(edit::TSheet& sheet, edit::TSheetEvents& host, QWidget* p
 }
 
 TSheetView::~TSheetView() {
+    // The editors outlive this part of the view while the base destroys its children.
+    lineEditor_->removeEventFilter(this);
+    textEditor_->removeEventFilter(this);
     sheet_.RemoveObserver(*this);
 }
 
@@ -218,8 +221,18 @@ void TSheetView::resizeEvent(QResizeEvent* event) {
     UpdateScrollBars();
 }
 
-void TSheetView::scrollContentsBy(int /*dx*/, int /*dy*/) {
-    const int topRow = layout_.RowAt(verticalScrollBar()->value());
+// Rows scroll whole: the sheet's top row starts at the top of the view (the registration form
+// places its resume editor from the top row's edge), unless the sheet's end is reached.
+void TSheetView::scrollContentsBy(int /*dx*/, int dy) {
+    QScrollBar& vertical = *verticalScrollBar();
+    const int value = vertical.value();
+    const int topRow = layout_.RowAt(value);
+    if (dy != 0 && topRow >= 1 && value != layout_.RowTop(topRow) && value != vertical.maximum()) {
+        // Down to the next row's edge when the sheet moved up, else back to this row's edge.
+        vertical.setValue(
+            std::min(layout_.RowTop(dy < 0 ? topRow + 1 : topRow), vertical.maximum()));
+        return;
+    }
     if (topRow >= 1) {
         topRowShown_ = topRow;
         sheet_.SetTopRow(topRow);
@@ -596,7 +609,7 @@ bool TSheetView::eventFilter(QObject* watched, QEvent* event) {
         return QAbstractScrollArea::eventFilter(watched, event);
     }
     if (event->type() == QEvent::FocusOut) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        const Qt::FocusReason reason = dynamic_cast<const QFocusEvent&>(*event).reason();
         // A popup (the editor's own menu, an input method's window) or another window taking
         // the focus for a while does not end the edit.
         if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
@@ -607,7 +620,7 @@ bool TSheetView::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress) {
         return false;
     }
-    auto& key = static_cast<QKeyEvent&>(*event);
+    auto& key = dynamic_cast<QKeyEvent&>(*event);
     switch (key.key()) {
     case Qt::Key_Escape:
         FinishEdit(false);
