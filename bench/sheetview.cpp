@@ -47,6 +47,15 @@ struct ShownTemplate {
     ShownTemplate() {
         sheet.OpenTemplate(osmir::AppPaths(OSMIR_BUILT_PROGRAM_DIR).GridTemplateFile().string(),
                            "");
+        // A window shown and destroyed first: what Qt makes on the way (the current OpenGL
+        // context's storage, which a window's end reads) then outlives this object, so that the
+        // view can still be destroyed at exit after BM_OpenAndPaint made and destroyed views.
+        ShowView();
+        view.reset();
+        ShowView();
+    }
+
+    void ShowView() {
         view = std::make_unique<TSheetView>(sheet, host);
         view->resize(1280, 900);
         view->show();
