@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QRegion>
 #include <QScrollBar>
 #include <QTextCursor>
 
@@ -201,8 +202,12 @@ void TSheetView::RenderSheet(QPainter& painter, const QRect& area) {
 
 void TSheetView::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
-    painter.fillRect(event->rect(), palette().color(QPalette::Window));
     const QPoint scrolled = Scrolled();
+    // The cells paint their own backgrounds: only what lies beyond the sheet is filled here.
+    const QRegion beyond = QRegion(event->rect()).subtracted(QRect(-scrolled, SheetPixelSize()));
+    for (const QRect& rect : beyond) {
+        painter.fillRect(rect, palette().color(QPalette::Window));
+    }
     painter.translate(-scrolled);
     RenderSheet(painter, event->rect().translated(scrolled));
     if (focusHint_ && hasFocus() && !edit_.open) {
