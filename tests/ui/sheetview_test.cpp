@@ -406,7 +406,8 @@ void SheetViewTest::theSheetsNoticesRepaintTheView() {
     };
     for (const auto& [change, make, repaints] : cases) {
         TShownSheet shown;
-        QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+        // Shown, active and focused (the focus repaints the view) before counting.
+        QVERIFY(shown.Activated());
         QTest::qWait(30);
         const TPaintCounter counter(*shown.Viewport());
         make(shown.sheet);
