@@ -297,6 +297,7 @@ private slots:
     void navigationKeysAreLeftToTheHost_data();
     void navigationKeysAreLeftToTheHost();
     void aDiscardedKeyDoesNothingButTypeItsCharacter();
+    void keysTheEditorLeavesReachTheHost();
     void chineseTextReachesTheCell_data();
     void chineseTextReachesTheCell();
     void buttonCellsRaiseTheirClick();
@@ -653,6 +654,22 @@ void SheetViewTest::aDiscardedKeyDoesNothingButTypeItsCharacter() {
     QCOMPARE(shown.host.log.mid(3), (QStringList{"KeyDown 65 shift", "AllowEditCell 4,1"}));
     QVERIFY(shown.view->IsEditing());
     QCOMPARE(shown.EditorText(), QStringLiteral("A"));
+}
+
+// Up and Down mean nothing to a one-line editor: the host hears them, the edit goes on.
+void SheetViewTest::keysTheEditorLeavesReachTheHost() {
+    TShownSheet shown;
+    shown.MakeCurrent(4, 1);
+    QVERIFY(shown.view->StartEdit());
+    QWidget* editor = shown.view->Editor();
+    QTest::keyClicks(editor, QStringLiteral("ab"));
+    shown.host.log.clear();
+    QTest::keyClick(editor, Qt::Key_Up);
+    QTest::keyClick(editor, Qt::Key_Down);
+    QCOMPARE(shown.host.log, (QStringList{"KeyDown 38", "KeyDown 40"}));
+    QVERIFY(shown.view->IsEditing());
+    QCOMPARE(shown.EditorText(), QStringLiteral("ab"));
+    QCOMPARE(shown.Current(), (TCellPos{4, 1}));
 }
 
 void SheetViewTest::chineseTextReachesTheCell_data() {

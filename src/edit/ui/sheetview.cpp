@@ -399,9 +399,11 @@ void TSheetView::HandleKey(QKeyEvent& event) {
         }
     }
     // The character a key types is input of its own, apart from the key: a host that discards
-    // the key (Shift with a letter, say) does not stop the letter from being typed.
+    // the key (Shift with a letter, say) does not stop the letter from being typed. Keys the
+    // open editor left alone (Up, Down, the function keys) reach the host, never the editor again.
     const bool command = event.modifiers().testAnyFlags(Qt::ControlModifier | Qt::AltModifier);
-    if (!command && IsTypedText(event.text()) && StartEditWith(TEditStart::EmptyText)) {
+    if (!edit_.open && !command && IsTypedText(event.text()) &&
+        StartEditWith(TEditStart::EmptyText)) {
         QCoreApplication::sendEvent(Editor(), &event);
     }
 }
