@@ -765,6 +765,13 @@ void SheetViewTest::dropCellsSetThePickedItem() {
         shown.ClickAt({cell.left() + 4, cell.center().y()});
     });
     QCOMPARE(none, QStringList{"(no menu)"});
+
+    // From the keyboard: F4 on the current drop-down cell.
+    shown.host.log.clear();
+    ChooseFromPopup(QStringLiteral("dropList"), QStringLiteral("男"),
+                    [&] { QTest::keyClick(shown.view, Qt::Key_F4); });
+    QCOMPARE(Q(shown.sheet.GetCellText(5, 4)), QStringLiteral("男"));
+    QCOMPARE(shown.host.log, (QStringList{"KeyDown 115", "DropCellSelected 5,4 男"}));
 }
 
 void SheetViewTest::theContextMenuShowsTheHostsItems() {
