@@ -309,6 +309,7 @@ private slots:
     void laidOutTextKeepsItsOwnLines_data();
     void laidOutTextKeepsItsOwnLines();
     void theEditorTakesTheCellsLook();
+    void theFocusHintCanBeTurnedOff();
     void bordersDrawTheirStyleAndColour_data();
     void bordersDrawTheirStyleAndColour();
     void theRegistrationTemplateIsDrawnWhole();
@@ -969,6 +970,28 @@ void SheetViewTest::theEditorTakesTheCellsLook() {
     QVERIFY(shown.view->StartEdit());
     QVERIFY(qobject_cast<QPlainTextEdit*>(shown.view->Editor()) != nullptr);
     QVERIFY(shown.view->CellRect(1, 6).contains(shown.view->Editor()->geometry()));
+}
+
+// The dotted frame lies two pixels inside the current cell, along its top.
+void SheetViewTest::theFocusHintCanBeTurnedOff() {
+    TShownSheet shown;
+    QVERIFY(shown.Activated());
+    shown.MakeCurrent(4, 1);
+    shown.view->setFocus();
+    const auto hintPixels = [&shown] {
+        const QImage image = shown.Viewport()->grab().toImage();
+        const QRect cell = shown.view->CellRect(4, 1);
+        const QRgb hint = shown.view->palette().color(QPalette::Highlight).rgb();
+        int count = 0;
+        for (int x = cell.left() + 2; x < cell.right() - 2; ++x) {
+            count += image.pixel(x, cell.top() + 2) == hint ? 1 : 0;
+        }
+        return count;
+    };
+    QVERIFY(shown.view->IsFocusHintVisible());
+    QVERIFY(hintPixels() > 0);
+    shown.view->SetFocusHintVisible(false);
+    QCOMPARE(hintPixels(), 0);
 }
 
 void SheetViewTest::bordersDrawTheirStyleAndColour_data() {

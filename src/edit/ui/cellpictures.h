@@ -18,7 +18,6 @@ public:
     // The picture scaled to fit into `bounds` keeping its ratio; `enlarge` false leaves a
     // picture that already fits at its own size. A null image when the file cannot be read.
     const QImage& Fitted(const std::string& file, QSize bounds, bool enlarge);
-    void Clear() { entries_.clear(); }
 
 private:
     struct TEntry {

@@ -41,9 +41,6 @@ public:
     void Paint(QPainter& painter, const edit::TSheet& sheet, const TSheetLayout& layout,
                const QRect& area);
 
-    // Pictures are read again when their files change; Forget drops them all at once.
-    void ForgetPictures() { pictures_.Clear(); }
-
 private:
     void PaintContent(QPainter& painter, const edit::TSheet& sheet, const edit::TCellRange& piece,
                       const QRect& rect);

@@ -193,6 +193,11 @@ QSize TSheetView::sizeHint() const {
 
 // --- painting and scrolling ------------------------------------------------------------------
 
+void TSheetView::SetFocusHintVisible(bool visible) {
+    focusHint_ = visible;
+    viewport()->update();
+}
+
 void TSheetView::RenderSheet(QPainter& painter, const QRect& area) {
     if (layout_.ColCount() != sheet_.GetColCount() || layout_.RowCount() != sheet_.GetRowCount()) {
         LayOut(); // resized without a Redraw
