@@ -11,6 +11,7 @@
 #include "model/opencodestru.h"
 #include "model/ui/treeframe.h"
 #include "support/childprocess.h"
+#include "support/offscreenapplication.h"
 #include "syntheticdata.h"
 
 #include <benchmark/benchmark.h>
@@ -31,25 +32,10 @@ constexpr int kPersons = 10000;
 constexpr int kOrganisations = 200;
 constexpr std::string_view kRoot = "001.001";
 
-// The widgets need an application; the benchmarks run without a display.
-struct OffscreenApplication {
-    int argc = 1;
-    char name[17] = "bench_personarea";
-    char* argv[2] = {name, nullptr};
-    std::unique_ptr<QApplication> application;
-
-    OffscreenApplication() {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        }
-        application = std::make_unique<QApplication>(argc, argv);
-    }
-};
-
 // Members in the order they are needed, destroyed the other way round: the area before the
 // tables and the database it shows, everything before the application.
 struct ShownArea {
-    OffscreenApplication application;
+    osmir::bench::OffscreenApplication application{"bench_personarea"};
     osmir::AppPaths program{OSMIR_BUILT_PROGRAM_DIR};
     std::filesystem::path dir = osmir::bench::MakeWorkDir();
     osmir::ProcessWide<osmir::TPackageDocuments> documents{program.FieldDefinitionsFile()};

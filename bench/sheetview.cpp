@@ -5,6 +5,7 @@
 #include "base/apppaths.h"
 #include "edit/sheet.h"
 #include "edit/sheetevents.h"
+#include "support/offscreenapplication.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,26 +21,11 @@ namespace {
 using osmir::edit::TSheet;
 using osmir::ui::TSheetView;
 
-// The widgets need an application; the benchmarks run without a display.
-struct OffscreenApplication {
-    int argc = 1;
-    char name[16] = "bench_sheetview";
-    char* argv[2] = {name, nullptr};
-    std::unique_ptr<QApplication> application;
-
-    OffscreenApplication() {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        }
-        application = std::make_unique<QApplication>(argc, argv);
-    }
-};
-
 class TNoHost : public osmir::edit::TSheetEvents {};
 
 // The application first, the view last, destroyed the other way round.
 struct ShownTemplate {
-    OffscreenApplication application;
+    osmir::bench::OffscreenApplication application{"bench_sheetview"};
     TSheet sheet;
     TNoHost host;
     std::unique_ptr<TSheetView> view;
