@@ -5,7 +5,7 @@
 #include "cli/command.h"
 #include "cli/organisations.h"
 #include "datamodule/dtmsql.h"
-#include "datamodule/personlistquery.h"
+#include "datamodule/organisationpersons.h"
 #include "datamodule/programmodel.h"
 #include "edit/registrationcheck.h"
 #include "model/opencodestru.h"
@@ -68,16 +68,7 @@ std::vector<std::string> SelectedPersons(const CheckOptions& options, TdtmSQL& d
         return EveryPerson(dataModule);
     }
     RequireOrganisation(options.orgCode);
-    TPersonList persons;
-    if (const auto query = BuildPersonListQuery("", options.orgCode, options.subordinates)) {
-        dataModule.QueryPersonList(*query, persons);
-    }
-    std::vector<std::string> ids;
-    ids.reserve(persons.size());
-    for (const TPersonInfo& person : persons) {
-        ids.push_back(person.A0000);
-    }
-    return ids;
+    return OrganisationPersonIds(dataModule, options.orgCode, options.subordinates);
 }
 
 int RunCheck(CommandContext& context) {
