@@ -27,7 +27,11 @@ TExchangeProgressTexts TExchangeProgressTexts::Of(TExchangeOperation operation) 
 
 TExchangeProgressWindow::TExchangeProgressWindow(TProgressDisplay& display,
                                                  TExchangeOperation operation, TClock clock)
-    : display_(display), texts_(TExchangeProgressTexts::Of(operation)), clock_(std::move(clock)),
+    : TExchangeProgressWindow(display, TExchangeProgressTexts::Of(operation), std::move(clock)) {}
+
+TExchangeProgressWindow::TExchangeProgressWindow(TProgressDisplay& display,
+                                                 TExchangeProgressTexts texts, TClock clock)
+    : display_(display), texts_(std::move(texts)), clock_(std::move(clock)),
       previousModality_(display.Window().windowModality()) {
     QWidget& window = display_.Window();
     window.hide(); // modality changes only while hidden

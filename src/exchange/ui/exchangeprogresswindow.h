@@ -34,6 +34,10 @@ public:
     // Shows the display's window in the first stage.
     TExchangeProgressWindow(TProgressDisplay& display, TExchangeOperation operation,
                             TClock clock = std::chrono::steady_clock::now);
+    // The same with texts of the caller's own, for a long operation over persons that is not an
+    // exchange.
+    TExchangeProgressWindow(TProgressDisplay& display, TExchangeProgressTexts texts,
+                            TClock clock = std::chrono::steady_clock::now);
     // Lets the events wait during the operation reach the windows while they are still blocked
     // (clicks made meanwhile start nothing), then hides the window.
     ~TExchangeProgressWindow();
