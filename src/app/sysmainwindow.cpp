@@ -8,12 +8,14 @@
 #include "base/ui/coretext.h"
 #include "base/ui/programpicture.h"
 #include "datamodule/dtmsql.h"
+#include "edit/ui/datacheckform.h"
 #include "exchange/ui/exchangecommands.h"
 #include "exchange/ui/progressdisplay.h"
 #include "exchange/ui/receivedataform.h"
 #include "exchange/ui/restorepointsform.h"
 #include "model/commonstru.h"
 #include "model/currentpsnstru.h"
+#include "model/opencodestru.h"
 #include "model/psnstru.h"
 #include "model/ui/treepictures.h"
 #include "org/orgtype.h"
@@ -36,6 +38,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -242,6 +245,8 @@ void TfrmSysMain::CreateButtonTemplates() {
     AddTemplateButton(WorkArea::Persons, "btn13", alt('D'),
                       [this] { personArea_->DeleteSelectedPersons(); });
     AddTemplateButton(WorkArea::Persons, "btn14", alt('E'), {});
+    AddTemplateButton(WorkArea::Persons, "btn15", QStringLiteral("数据检查"),
+                      [this] { btnDataCheckClick(); });
 
     for (const auto& command : {std::pair{"btnOrgAdd", 'A'}, std::pair{"btnOrgDel", 'D'},
                                 std::pair{"btnImport", 'I'}, std::pair{"btnExport", 'E'}}) {
@@ -418,6 +423,22 @@ bool TfrmSysMain::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+// The registration form's save checks on the persons listed for the organisation selected in
+// the tree, with its subordinates when "包含下级" is ticked. The tree always shows the pseudo
+// organisations, so an organisation is selected once the area has listed one.
+void TfrmSysMain::btnDataCheckClick() {
+    const std::optional<std::string> orgCode = personArea_->SelectedOrgCode();
+    if (!orgCode) {
+        return;
+    }
+    ui::TfrmDataCheck dialog(paths_, data_, CodeTables(), this);
+    ui::TFmProgressBar window;
+    ui::TProgressDisplayOf<ui::TFmProgressBar> progress(window);
+    if (dialog.CheckOrganisation(*orgCode, personArea_->SelectedSubordinates(), &progress)) {
+        dialog.exec();
+    }
 }
 
 // A package written from every set replaced the rows of the working organisation set that the

@@ -73,6 +73,9 @@ private:
     void ClickEditorButton(const char* name) const;
     bool ClickShortcut(const QKeyEvent& key) const;
 
+    // The person area's commands.
+    void btnDataCheckClick();
+
     // The system area's commands.
     void btnDataExportClick();
     void btnDataImportClick();

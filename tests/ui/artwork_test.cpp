@@ -28,9 +28,10 @@ QImage LoadPicture(const QString& file) {
 
 const QStringList& CommandButtonNames() {
     static const QStringList names = {
-        "btn11",        "btn12",        "btn13",        "btn14",        "btnOrgAdd",
-        "btnOrgDel",    "btnImport",    "btnExport",    "RzBmpButton1", "RzBmpButton2",
-        "RzBmpButton3", "RzBmpButton4", "RzBmpButton5", "RzBmpButton6", "btnUndo"};
+        "btn11",        "btn12",        "btn13",        "btn14",
+        "btn15",        "btnOrgAdd",    "btnOrgDel",    "btnImport",
+        "btnExport",    "RzBmpButton1", "RzBmpButton2", "RzBmpButton3",
+        "RzBmpButton4", "RzBmpButton5", "RzBmpButton6", "btnUndo"};
     return names;
 }
 

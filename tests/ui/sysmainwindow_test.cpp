@@ -4,12 +4,17 @@
 #include "app/areapicture.h"
 #include "base/ui/prompter.h"
 #include "datamodule/dtmsql.h"
+#include "datamodule/organisationpersons.h"
+#include "edit/ui/datacheckform.h"
 #include "model/ui/buttonedit.h"
 #include "org/ui/orgmain.h"
+#include "support/checkedprogram.h"
+#include "support/modalwindow.h"
 #include "support/runningprogram.h"
 #include "support/scratchdatabase.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
 #include <QSignalSpy>
@@ -17,9 +22,14 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace {
 
 using osmir::app::TfrmSysMain;
+using osmir::ui::TfrmDataCheck;
 
 using osmir::test::RunningProgram;
 using osmir::ui::PromptAnswer;
@@ -110,7 +120,8 @@ private slots:
         QVERIFY(Child<QLabel>(window, "RzStatusPane1")->text().startsWith("OSMIR V"));
         QVERIFY(!Child<QLabel>(window, "RzClockStatus1")->text().isEmpty());
         // Until the registration form, Excel and printing arrive, their commands are disabled.
-        QCOMPARE(ShownButtons(window), (QStringList{"-Alt+A", "-Alt+M", "Alt+D", "-Alt+E"}));
+        QCOMPARE(ShownButtons(window),
+                 (QStringList{"-Alt+A", "-Alt+M", "Alt+D", "-Alt+E", "数据检查"}));
     }
 
     // Alt+D clicks the person area's delete button wherever the focus is in the window, and
@@ -297,6 +308,50 @@ private slots:
         });
         QTest::mouseClick(Child(window, "btnBp5"), Qt::LeftButton);
         QCOMPARE(opened, QStringLiteral("密码修改"));
+    }
+
+    // The fifth command checks the organisation selected in the tree, with its subordinates
+    // as "包含下级" says: a fault planted below the first organisation is found only with them.
+    void dataCheckChecksTheSelectedOrganisation_data() {
+        QTest::addColumn<bool>("subordinates");
+        QTest::newRow("包含下级") << true;
+        QTest::newRow("without subordinates") << false;
+    }
+
+    void dataCheckChecksTheSelectedOrganisation() {
+        QFETCH(bool, subordinates);
+        osmir::test::CheckedProgram checked;
+        const std::vector<std::string> inRoot =
+            osmir::OrganisationPersonIds(osmir::dtmSQL(), "001.001", osmir::Subordinates::Excluded);
+        std::string below;
+        for (const std::string& id : osmir::OrganisationPersonIds(osmir::dtmSQL(), "001.001",
+                                                                  osmir::Subordinates::Included)) {
+            if (std::find(inRoot.begin(), inRoot.end(), id) == inRoot.end()) {
+                below = id;
+            }
+        }
+        QVERIFY(!below.empty());
+        osmir::test::Plant(osmir::test::kBadBirthDate, below);
+        TfrmSysMain window(checked.program.paths, osmir::dtmSQL());
+        window.show();
+        auto* orgLink = Child<QCheckBox>(window, "cbOrgLink");
+        if (orgLink->isChecked() != subordinates) {
+            orgLink->click();
+        }
+        QCOMPARE(orgLink->isChecked(), subordinates);
+        QCOMPARE(Child<QToolButton>(window, "btnBp4")->toolTip(), QStringLiteral("数据检查"));
+
+        std::vector<std::string> refused;
+        const osmir::test::ModalVisit visit = osmir::test::WhileModal<TfrmDataCheck>(
+            [&refused](TfrmDataCheck& form) {
+                for (const osmir::edit::TPersonRefusal& refusal : form.Refusals()) {
+                    refused.push_back(refusal.personId + " " + refusal.cell);
+                }
+            },
+            [&window] { QTest::mouseClick(Child(window, "btnBp4"), Qt::LeftButton); });
+        QVERIFY(visit.opened);
+        QCOMPARE(refused, subordinates ? std::vector<std::string>{below + " A0107"}
+                                       : std::vector<std::string>{});
     }
 
     void comesToTheFrontRestoredAsASecondStartAsks_data() {

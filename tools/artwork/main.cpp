@@ -64,6 +64,7 @@ std::vector<Picture> AllPictures() {
                      {Glyph::Person, Badge::Minus, QStringLiteral("删除人员"), true});
     AddCommandButton(pictures, "btn14",
                      {Glyph::Sheet, Badge::ArrowOut, QStringLiteral("导出Excel")});
+    AddCommandButton(pictures, "btn15", {Glyph::Person, Badge::Check, QStringLiteral("数据检查")});
     AddCommandButton(pictures, "btnOrgAdd",
                      {Glyph::OrgChart, Badge::Plus, QStringLiteral("新增机构")});
     AddCommandButton(pictures, "btnOrgDel",

@@ -184,6 +184,13 @@ Subordinates TPersonArea::SelectedSubordinates() const {
     return cbOrgLink_->isChecked() ? Subordinates::Included : Subordinates::Excluded;
 }
 
+std::optional<std::string> TPersonArea::SelectedOrgCode() const {
+    if (const TNodeInfos* node = frmtr1_->GetSelectedNode()) {
+        return std::string(node->GetCode());
+    }
+    return std::nullopt;
+}
+
 void TPersonArea::TreeSelectionChanged(const TNodeInfos* node) {
     if (listingOnTreeChange_ && node != nullptr) {
         ListOrganisation(std::string(node->GetCode()));

@@ -56,6 +56,10 @@ public:
     std::vector<std::string> SelectedPersonIds() const;
     // The first selected row, if any.
     std::optional<int> FirstSelectedIndex() const;
+    // The code of the organisation selected in the tree, if any, and whether its listing
+    // includes the subordinate organisations ("包含下级").
+    std::optional<std::string> SelectedOrgCode() const;
+    Subordinates SelectedSubordinates() const;
     // Asks whether to delete the selected persons and, on Yes, deletes them; the list is drawn
     // again either way. Nothing happens without a selection.
     void DeleteSelectedPersons();
@@ -83,7 +87,6 @@ private:
     // list empty.
     void ListAndShow(const std::function<void()>& listing);
     void FillPersonList();
-    Subordinates SelectedSubordinates() const;
 
     TPersonListing listing_;
     QString statusText_;
