@@ -3,63 +3,23 @@
 // sequence of that person (checks, reading, storing, post titles), and the checks of
 // `osmirctl check` person after person over the whole database.
 #include "edit/registrationsheet.h"
-#include "base/apppaths.h"
-#include "base/processwide.h"
-#include "base/stringhelper.h"
-#include "datamodule/databaseschema.h"
 #include "datamodule/dtmsql.h"
 #include "datamodule/programmodel.h"
 #include "edit/registrationcallbacks.h"
 #include "edit/registrationcheck.h"
-#include "model/commonstru.h"
-#include "model/currentpsnstru.h"
-#include "model/fieldinfo.h"
 #include "model/opencodestru.h"
-#include "model/psnstru.h"
-#include "model/setcodes.h"
-#include "sqlite/sqlitetable.h"
-#include "support/childprocess.h"
-#include "syntheticdata.h"
+#include "support/fullperson.h"
 
 #include <benchmark/benchmark.h>
 
-#include <array>
-#include <filesystem>
-#include <memory>
-#include <stdexcept>
+#include <cstddef>
 #include <string>
-#include <string_view>
-#include <utility>
-#include <vector>
 
 namespace {
 
-namespace fs = std::filesystem;
-using osmir::AppPaths;
-using osmir::TCommonStru;
 using osmir::edit::TFormAnswer;
 using osmir::edit::TFormPrompt;
 using osmir::edit::TRegistrationSheet;
-
-constexpr int kPersons = 10000;
-constexpr int kOrganisations = 200;
-
-struct TSlots {
-    std::string_view set;
-    std::string_view key;
-    int rows;
-};
-
-// The multi-row sets and the row slots the sheet gives them.
-constexpr std::array<TSlots, 7> kRowSlots = {{
-    {osmir::kQualificationsSet, osmir::kQualificationKey, 4},
-    {osmir::kAssessmentsSet, osmir::kAssessmentKey, 15},
-    {osmir::kFamilySet, osmir::kFamilyMemberKey, 7},
-    {osmir::kEducationSet, osmir::kEducationKey, 6},
-    {osmir::kPostsSet, osmir::kPostKey, 20},
-    {osmir::kRewardsSet, osmir::kRewardKey, 4},
-    {osmir::kTrainingSet, osmir::kTrainingKey, 4},
-}};
 
 // Answers nothing: the measured steps ask no question; a refusal is kept.
 class SilentCallbacks final : public osmir::edit::TRegistrationCallbacks {
@@ -75,100 +35,10 @@ public:
     std::string lastError;
 };
 
-// The program files the form reads, copied from the built folder: the database is the work's.
-void MakeProgramFolder(const fs::path& dir) {
-    const AppPaths built(OSMIR_BUILT_PROGRAM_DIR);
-    const AppPaths work(dir);
-    fs::create_directories(work.DbDir());
-    fs::create_directories(work.TableDir());
-    fs::create_directories(work.ImgDir());
-    fs::copy_file(built.FieldDefinitionsFile(), work.FieldDefinitionsFile());
-    fs::copy_file(built.CodeTableFile(), work.CodeTableFile());
-    fs::copy_file(built.GridTemplateFile(), work.GridTemplateFile());
-    fs::copy_file(built.ImgDir() / "Default.bmp", work.ImgDir() / "Default.bmp");
-}
-
-void WriteSyntheticPersons(const AppPaths& paths) {
-    const osmir::ProcessWide<osmir::TPackageDocuments> documents{paths.FieldDefinitionsFile()};
-    osmir::CreateDatabaseFromSchema(paths.DatabaseFile(), osmir::WorkingPsnStru(), "bench");
-    osmir::TdtmSQL module(paths.DatabaseFile(), osmir::WorkingPsnStru());
-    osmir::synthetic::SyntheticOptions options;
-    options.persons = kPersons;
-    options.units = kOrganisations;
-    const osmir::synthetic::SyntheticData data(options, paths.CodeTableFile());
-    osmir::synthetic::WriteSyntheticDatabase(data, module, osmir::CurrentPsnStru());
-}
-
-// Copies of the set's first row, each under a new key, until the set fills its slots; the
-// assessments each get a year of their own.
-void FillSlots(TCommonStru& set, const TSlots& slots) {
-    set.First();
-    std::vector<std::pair<std::string, std::string>> first;
-    first.reserve(static_cast<std::size_t>(set.FieldCount()));
-    for (int i = 0; i < set.FieldCount(); ++i) {
-        first.emplace_back(set.GetField(i).GetFieldName(), set.GetField(i).GetValue());
-    }
-    int year = 1990;
-    while (set.RowCount() < slots.rows) {
-        set.Append();
-        for (const auto& [field, value] : first) {
-            set.FieldByName(field).SetValue(value);
-        }
-        set.FieldByName(slots.key).SetValue(osmir::TStringHelper::NewId());
-        if (slots.set == osmir::kAssessmentsSet) {
-            set.FieldByName("A6101").SetValue(std::to_string(year++));
-        }
-        set.PostRow();
-    }
-}
-
-// A synthetic person with a row in every multi-row set, stored again with all slots filled.
-std::string StoreFullPerson(osmir::TdtmSQL& module) {
-    std::string sql = "select A0000 from A01 where A0163 = '1'";
-    for (const TSlots& slots : kRowSlots) {
-        sql += " and exists (select 1 from " + std::string(slots.set) + " where " +
-               std::string(slots.set) + ".A0000 = A01.A0000)";
-    }
-    std::string personId = module.Database().QueryText(sql + " order by A0000 limit 1");
-    if (personId.empty() || !module.LoadPerson(personId)) {
-        throw std::runtime_error("no synthetic person has a row in every set");
-    }
-    for (const TSlots& slots : kRowSlots) {
-        FillSlots(*osmir::CurrentPsnStru().FindSet(slots.set), slots);
-    }
-    module.SavePerson();
-    return personId;
-}
-
 struct FormOnSyntheticData {
-    fs::path dir = osmir::bench::MakeWorkDir();
-    AppPaths paths{dir};
-    std::unique_ptr<osmir::TProgramModel> model;
+    osmir::bench::FullPersonFolder folder;
     SilentCallbacks callbacks;
-    std::unique_ptr<TRegistrationSheet> form;
-    std::string fullPerson;
-    std::vector<std::string> persons;
-
-    FormOnSyntheticData() {
-        MakeProgramFolder(dir);
-        WriteSyntheticPersons(paths);
-        model = osmir::StartProgramModel(paths);
-        fullPerson = StoreFullPerson(osmir::dtmSQL());
-        for (const auto table = osmir::dtmSQL().Database().Query("select A0000 from A01");
-             !table->Eof(); table->MoveNext()) {
-            persons.push_back(table->RawText(0));
-        }
-        form = std::make_unique<TRegistrationSheet>(paths, osmir::dtmSQL(), osmir::CodeTables(),
-                                                    callbacks);
-    }
-    ~FormOnSyntheticData() {
-        form.reset();
-        model.reset();
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-    }
-    FormOnSyntheticData(const FormOnSyntheticData&) = delete;
-    FormOnSyntheticData& operator=(const FormOnSyntheticData&) = delete;
+    TRegistrationSheet form{folder.Paths(), osmir::dtmSQL(), osmir::CodeTables(), callbacks};
 };
 
 FormOnSyntheticData& Data() {
@@ -177,19 +47,14 @@ FormOnSyntheticData& Data() {
 }
 
 void CountRows(benchmark::State& state) {
-    int rows = 0;
-    osmir::TPsnStru& document = osmir::CurrentPsnStru();
-    for (int i = 0; i < document.SetCount(); ++i) {
-        rows += document.GetSet(i).RowCount();
-    }
-    state.counters["set rows"] = rows;
-    state.counters["persons in the database"] = kPersons;
+    state.counters["set rows"] = osmir::bench::RowsInCurrentDocument();
+    state.counters["persons in the database"] = osmir::bench::kFullPersonFolderPersons;
 }
 
 void BM_OpenFullPerson(benchmark::State& state) {
     FormOnSyntheticData& data = Data();
     for (auto _ : state) {
-        data.form->OpenPerson(data.fullPerson);
+        data.form.OpenPerson(data.folder.FullPerson());
     }
     CountRows(state);
 }
@@ -199,9 +64,9 @@ BENCHMARK(BM_OpenFullPerson)->Unit(benchmark::kMillisecond);
 // the post titles; the sheet keeps what was opened, so every save does the same work.
 void BM_SaveFullPerson(benchmark::State& state) {
     FormOnSyntheticData& data = Data();
-    data.form->OpenPerson(data.fullPerson);
+    data.form.OpenPerson(data.folder.FullPerson());
     for (auto _ : state) {
-        if (!data.form->Save()) {
+        if (!data.form.Save()) {
             state.SkipWithError(("the save was refused: " + data.callbacks.lastError).c_str());
             return;
         }
@@ -213,16 +78,19 @@ BENCHMARK(BM_SaveFullPerson)->Unit(benchmark::kMillisecond);
 // One person a iteration, in key order round the database: the time is a person's.
 void BM_CheckEachPerson(benchmark::State& state) {
     FormOnSyntheticData& data = Data();
-    osmir::edit::TRegistrationCheck check(data.paths, osmir::dtmSQL(), osmir::CodeTables());
+    osmir::edit::TRegistrationCheck check(data.folder.Paths(), osmir::dtmSQL(),
+                                          osmir::CodeTables());
     std::size_t next = 0;
     int refused = 0;
     for (auto _ : state) {
-        refused += check.Check(data.persons[next]) ? 1 : 0;
-        next = (next + 1) % data.persons.size();
+        refused += check.Check(data.folder.Persons()[next]) ? 1 : 0;
+        next = (next + 1) % data.folder.Persons().size();
     }
     state.counters["refused"] = refused;
-    state.counters["persons in the database"] = kPersons;
+    state.counters["persons in the database"] = osmir::bench::kFullPersonFolderPersons;
 }
-BENCHMARK(BM_CheckEachPerson)->Unit(benchmark::kMillisecond)->Iterations(kPersons);
+BENCHMARK(BM_CheckEachPerson)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(osmir::bench::kFullPersonFolderPersons);
 
 } // namespace

@@ -6,11 +6,15 @@
 // events; the window gives the host; every decision is made here.
 #pragma once
 
+#include "edit/cellrange.h"
+#include "edit/jlcut.h"
 #include "edit/registrationhost.h"
 #include "edit/sheetevents.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace osmir::edit {
 
@@ -66,9 +70,58 @@ public:
     bool EnterArmed() const { return enterArmed_; }
     bool Editing() const { return editing_; }
 
+    // The resume laid out through the host: recognised periods one a line with their hanging
+    // indent, anything else as it is. The form keeps the text stored, the text shown and the
+    // font size; the rules the indent.
+    void FormatResume(const std::string& text);
+    // The organisation's category decides whether the post name of row n is picked (a button,
+    // a typed name marked "ZZZZ") or typed (no button, no code).
+    void ApplyPostNameRule(std::string_view orgCode, int row);
+    // The next hidden row among the `count` rows ending at the button's row, shown with the
+    // cursor on its third column; the next post for the posts' button.
+    void RevealNextRow(int count, int buttonRow);
+    void RevealNextPostGroup();
+
 private:
+    enum class TWalk { Forward, Backward };
+
+    // The current cell's first cell of its merged range, and the name written there.
+    TCellPos CurrentCell() const;
+    std::string NameAt(int col, int row) const;
+    bool IsFramable(int col, int row) const;
+    void FrameCell(int col, int row, int style);
+    // The current cell moved by the rules: the old one drawn normally, the new one framed.
+    void MoveCurrent(int col, int row);
+
+    // The key's rules; any failure inside leaves the key as the rules last set it.
+    void HandleKey(int& key, TShiftState shift);
+    static std::optional<TWalk> WalkOfKey(int key, TShiftState shift);
+    bool WalkTabOrder(std::string_view fromName, TWalk walk);
+
+    void OpenResumeEditor();
+    TCellRange ResumeRange() const;
+    // The stored resume laid out for its cell; the text stored stays as it was.
+    std::string LayOutStoredResume(const std::string& text);
+    TResumeFit FitResume(const std::string& text, std::string& normalised);
+    // The editor's text formatted into the resume; the person unsaved when that changed it.
+    void ReformatResume(const std::string& text);
+    void ShowResumeInCell();
+
+    bool ClearIfNoCode(int col, int row);
+    void SetCompanionFields(std::string_view plainName, std::string& text);
+    void CopySortIdToSameOrganisation(int row, const std::string& sortId);
+    static void SetRowField(std::string_view setCode, int row, std::string_view field,
+                            std::string value);
+    void ComposeSummary(std::string_view field, const std::string& text);
+    void UpdatePostTitlesNow();
+    void ClearRow(int row);
+    void PasteInto(int col, int row);
+
     TRegistrationSheet& form_;
     TRegistrationHost& host_;
+    TJLCut resumeCut_;
+    // The template's names in Tab order.
+    std::vector<std::string> tabNames_;
     int resumeIndent_ = 0;
     int editCol_ = 0;
     int editRow_ = 0;

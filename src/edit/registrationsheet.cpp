@@ -139,8 +139,9 @@ TRegistrationSheet::TRegistrationSheet(AppPaths paths, TdtmSQL& dataModule,
       a60_(sheet_, index_, *this), a31_(sheet_, index_, *this), a08_(sheet_, index_, *this),
       a02_(sheet_, index_, *this), a14_(sheet_, index_, *this), a11_(sheet_, index_, *this) {
     a01_.BindResume(resumeText_, resumeFontSize_);
-    a01_.SetResumeEditFinish(
-        [this](const std::string& text, int /*approval*/) { return LayOutResume(text); });
+    a01_.SetResumeEditFinish([this](const std::string& text, int /*approval*/) {
+        return resumeLayout_ ? resumeLayout_(text) : LayOutResume(text);
+    });
     for (const TCellPos& cell : sheet_.NamedCells()) {
         if (!Contains(sheet_.GetCellName(cell.col, cell.row), kButtonMark)) {
             clearableCells_.push_back(cell);
@@ -161,6 +162,20 @@ void TRegistrationSheet::Show() {
     if (const auto name = index_.Find(kNameCell)) {
         sheet_.MoveTo(name->col, name->row);
     }
+}
+
+TCommonStru& TRegistrationSheet::SetByCode(std::string_view code) {
+    return DocumentSet(code);
+}
+
+void TRegistrationSheet::SetResume(std::string text, std::string display, int fontSize) {
+    resumeText_ = std::move(text);
+    resumeDisplay_ = std::move(display);
+    resumeFontSize_ = fontSize;
+}
+
+void TRegistrationSheet::SetResumeLayout(TResumeLayout layout) {
+    resumeLayout_ = std::move(layout);
 }
 
 void TRegistrationSheet::SetPersonList(std::vector<std::string> personIds, int index) {
@@ -581,6 +596,10 @@ TCommonStru& TRegistrationSheet::PhotoSetWithRow() {
     }
     photos.First();
     return photos;
+}
+
+void TRegistrationSheet::EnsurePhotoRow() {
+    PhotoSetWithRow();
 }
 
 void TRegistrationSheet::LoadPhoto() {

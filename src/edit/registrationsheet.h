@@ -24,6 +24,7 @@
 #include "edit/sheetmessages.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,6 +66,20 @@ public:
     const TSheet& Sheet() const { return sheet_; }
     const TCellIndex& Index() const { return index_; }
 
+    // What the editing rules work with besides the sheet: the data module, the host's
+    // callbacks, the organisation table fetched by Show (null before), the sets of the document
+    // in force by code (std::logic_error for a code it lacks) and the handlers that compose
+    // the base record's texts.
+    TdtmSQL& DataModule() { return dataModule_; }
+    TRegistrationCallbacks& Callbacks() { return callbacks_; }
+    const TOpenCode* OrgTable() const { return orgTable_; }
+    static TCommonStru& SetByCode(std::string_view code);
+    TA01Common& A01() { return a01_; }
+    TA14Common& A14() { return a14_; }
+    TA61Common& A61() { return a61_; }
+    // The cells of the two post titles, as the update after a save fills them.
+    TPostTitleCells& TitleCells() { return titleCells_; }
+
     // The form is shown: the organisation table of the post paths and titles is fetched again
     // and the name cell made current.
     void Show();
@@ -88,6 +103,14 @@ public:
     const std::string& ResumeText() const { return resumeText_; }
     const std::string& ResumeDisplay() const { return resumeDisplay_; }
     int ResumeFontSize() const { return resumeFontSize_; }
+    // The resume as laid out by the editing rules: the text stored, the text the cell shows and
+    // its font size.
+    void SetResume(std::string text, std::string display, int fontSize);
+    // Lays out a stored resume for its cell while the base record is written into the sheet;
+    // gives the text to show. Without one (the default) the cell shows the periods one a line
+    // at the font size it has.
+    using TResumeLayout = std::function<std::string(const std::string& storedText)>;
+    void SetResumeLayout(TResumeLayout layout);
 
     // Img/<PersonId>.jpg of the program folder while the person's photo is shown from it;
     // empty otherwise. PhotoImage is the sheet's image on the photo cell, 0 for none.
@@ -154,9 +177,14 @@ public:
     // changes the photo set and makes the form unsaved.
     void PhotoReplaced(std::string jpegBytes);
     void PhotoRemoved();
+    // The photo set has its row, which the photo dialog's results go into.
+    void EnsurePhotoRow();
 
     // Every framed named cell drawn normally again, then the current cell framed.
     void RefreshHighlight();
+    // The outline of the range in a border style: kBorderThick in the highlight colour, any
+    // other style in the default colour.
+    void FrameRange(const TCellRange& range, int style);
 
 private:
     class TTitleCells final : public TPostTitleCells {
@@ -179,7 +207,6 @@ private:
     void ShowNewPersonDefaults();
     void PadSets();
     std::string LayOutResume(const std::string& text);
-    void FrameRange(const TCellRange& range, int style);
     void ShowImageOnPhotoCell(const std::filesystem::path& file, int style);
     void RemovePhotoImage();
     // The JPEG bytes written to the photo file and shown on the photo cell.
@@ -203,6 +230,7 @@ private:
     std::string resumeDisplay_;
     int resumeFontSize_ = kInitialResumeFontSize;
     TJLCut resumeCut_;
+    TResumeLayout resumeLayout_;
 
     TA01Common a01_;
     TA37Common a37_;

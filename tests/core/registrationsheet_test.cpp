@@ -12,11 +12,11 @@
 #include "model/currentpsnstru.h"
 #include "model/fieldinfo.h"
 #include "model/opencodestru.h"
+#include "registrationformfixture.h"
 #include "sqlite/sqlitetable.h"
 #include "support/osmirctl.h"
 #include "support/scratchdatabase.h"
 #include "support/tempprogramfolder.h"
-#include "syntheticdata.h"
 
 #include <gtest/gtest.h>
 
@@ -37,42 +37,12 @@ namespace {
 using edit::TFormAnswer;
 using edit::TFormPrompt;
 using edit::TRegistrationSheet;
+using test::PersonIds;
+using test::RegistrationForm;
 
-constexpr CivilDate kToday{2025, 12, 31};
 const TFormPrompt kLeaveQuestion{"保存提示", "当前人员信息已经被修改，您是否保存？"};
 const TFormPrompt kCancelQuestion{"提示", "您确定要取消修改么？"};
 const TFormPrompt kSavedMessage{"提示", "保存成功！"};
-
-// Answers the questions from a script and records every prompt; a question the test did not
-// script fails it.
-class ScriptedCallbacks final : public edit::TRegistrationCallbacks {
-public:
-    bool AskYesNo(const TFormPrompt& question) override {
-        return Answer(question) == TFormAnswer::Yes;
-    }
-    TFormAnswer AskYesNoCancel(const TFormPrompt& question) override { return Answer(question); }
-    void ShowMessage(const TFormPrompt& message) override { messages.push_back(message); }
-    void ShowError(const TFormPrompt& message, const std::string& /*details*/) override {
-        errors.push_back(message);
-    }
-
-    std::deque<TFormAnswer> answers;
-    std::vector<TFormPrompt> questions;
-    std::vector<TFormPrompt> messages;
-    std::vector<TFormPrompt> errors;
-
-private:
-    TFormAnswer Answer(const TFormPrompt& question) {
-        questions.push_back(question);
-        if (answers.empty()) {
-            ADD_FAILURE() << "unscripted question: " << question.text;
-            return TFormAnswer::Cancel;
-        }
-        const TFormAnswer answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-};
 
 using Row = std::map<std::string, std::string>;
 // A person's rows of every table, each table's rows sorted.
@@ -107,15 +77,6 @@ PersonRows RowsOf(TSQLiteDatabase& database, const std::string& personId) {
     return rows;
 }
 
-std::vector<std::string> PersonIds(TSQLiteDatabase& database) {
-    std::vector<std::string> ids;
-    for (const auto cursor = database.Query("select A0000 from A01 order by A0000"); !cursor->Eof();
-         cursor->MoveNext()) {
-        ids.push_back(cursor->RawText(0));
-    }
-    return ids;
-}
-
 std::vector<std::string> SortedLines(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t start = 0;
@@ -126,43 +87,6 @@ std::vector<std::string> SortedLines(const std::string& text) {
     std::sort(lines.begin(), lines.end());
     return lines;
 }
-
-synthetic::SyntheticOptions SmallSynthetic(int persons) {
-    synthetic::SyntheticOptions options;
-    options.seed = 7;
-    options.persons = persons;
-    options.units = 40;
-    options.person.photoShare = 0.5;
-    options.person.photoBytes = 2000;
-    options.person.today = kToday;
-    return options;
-}
-
-// A program folder whose database holds synthetic persons, the program model on it and the
-// form.
-class RegistrationForm : public ::testing::Test {
-public:
-    explicit RegistrationForm(int persons = 12) {
-        Clock::SetFixedToday(kToday);
-        {
-            const synthetic::SyntheticData data(SmallSynthetic(persons),
-                                                folder.Paths().CodeTableFile());
-            test::ScratchDatabase db(folder.Paths().DatabaseFile());
-            synthetic::WriteSyntheticDatabase(data, db.Module(), CurrentPsnStru());
-        }
-        model = StartProgramModel(folder.Paths());
-        form.emplace(folder.Paths(), dtmSQL(), CodeTables(), callbacks);
-    }
-    ~RegistrationForm() override { Clock::SetFixedToday(std::nullopt); }
-
-protected:
-    static TSQLiteDatabase& Database() { return dtmSQL().Database(); }
-
-    test::TempProgramFolder folder;
-    std::unique_ptr<TProgramModel> model;
-    ScriptedCallbacks callbacks;
-    std::optional<TRegistrationSheet> form;
-};
 
 TEST_F(RegistrationForm, CellsAreReachedByNameWhateverTheirAtSignsAndLetterCase) {
     const auto name = form->Index().Find("A0101");
