@@ -3,12 +3,16 @@
 
 #include "app/areapicture.h"
 #include "base/apppaths.h"
+#include "base/errorchain.h"
 #include "base/fileversion.h"
 #include "base/ui/clientpanel.h"
 #include "base/ui/coretext.h"
 #include "base/ui/programpicture.h"
+#include "base/ui/prompter.h"
 #include "datamodule/dtmsql.h"
+#include "datamodule/personinfo.h"
 #include "edit/ui/datacheckform.h"
+#include "edit/ui/gwyinfoform.h"
 #include "exchange/ui/exchangecommands.h"
 #include "exchange/ui/progressdisplay.h"
 #include "exchange/ui/receivedataform.h"
@@ -20,6 +24,7 @@
 #include "model/ui/treepictures.h"
 #include "org/orgtype.h"
 #include "org/ui/orgmain.h"
+#include "shell/newpersonrefusal.h"
 #include "shell/ui/passwordform.h"
 #include "shell/ui/personarea.h"
 #include "shell/ui/progressbar.h"
@@ -38,9 +43,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cstddef>
+#include <exception>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace osmir::app {
 namespace {
@@ -190,6 +198,9 @@ QWidget* TfrmSysMain::CreateClientPanels() {
     personArea_ = new ui::TPersonArea(data_, paths_);
     connect(personArea_, &ui::TPersonArea::StatusTextChanged, this,
             [this](const QString& text) { statusPane_->setText(text); });
+    connect(personArea_, &ui::TPersonArea::NewPersonRequested, this, &TfrmSysMain::btnNewPsnClick);
+    connect(personArea_, &ui::TPersonArea::OpenPersonRequested, this,
+            &TfrmSysMain::btnModifyPsnClick);
     QWidget* persons = personArea_;
     QWidget* organisations = NewClientPanel("pnlOrg");
     orgEditor_ = new ui::TfrmOrgMain(data_, paths_, organisations);
@@ -240,8 +251,10 @@ QToolButton* TfrmSysMain::AddTemplateButton(WorkArea area, const char* name, con
 
 void TfrmSysMain::CreateButtonTemplates() {
     const auto alt = [](char letter) { return QStringLiteral("Alt+%1").arg(QChar(letter)); };
-    AddTemplateButton(WorkArea::Persons, "btn11", alt('A'), {});
-    AddTemplateButton(WorkArea::Persons, "btn12", alt('M'), {});
+    AddTemplateButton(WorkArea::Persons, "btn11", alt('A'),
+                      [this] { personArea_->RequestNewPerson(); });
+    AddTemplateButton(WorkArea::Persons, "btn12", alt('M'),
+                      [this] { personArea_->RequestOpenSelectedPerson(); });
     AddTemplateButton(WorkArea::Persons, "btn13", alt('D'),
                       [this] { personArea_->DeleteSelectedPersons(); });
     AddTemplateButton(WorkArea::Persons, "btn14", alt('E'), {});
@@ -425,6 +438,53 @@ bool TfrmSysMain::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
+// A person is entered into an organisation: without one the new person is refused.
+void TfrmSysMain::btnNewPsnClick() {
+    if (const std::optional<std::string> refusal = shell::NewPersonRefusal(CodeTables())) {
+        ui::Prompter::Information(this, ui::ToQt(*refusal));
+        return;
+    }
+    RunRegistrationForm(this, [](ui::TFrmGwyInfo& form) { form.NewPerson(); });
+}
+
+void TfrmSysMain::btnModifyPsnClick(int index) {
+    std::vector<std::string> personIds;
+    for (const TPersonInfo& person : personArea_->Listing().PersonList()) {
+        personIds.push_back(person.A0000);
+    }
+    if (index < 0 || static_cast<std::size_t>(index) >= personIds.size()) {
+        return;
+    }
+    RunRegistrationForm(this, [&personIds, index](ui::TFrmGwyInfo& form) {
+        const std::string personId = personIds[static_cast<std::size_t>(index)];
+        form.SetPersonList(std::move(personIds), index);
+        form.OpenPerson(personId);
+    });
+}
+
+void TfrmSysMain::OpenPersonAtCell(QWidget* parent, const std::string& personId,
+                                   const std::string& cellName) {
+    RunRegistrationForm(parent, [&personId, &cellName](ui::TFrmGwyInfo& form) {
+        form.SetPersonList({personId}, 0);
+        form.OpenPerson(personId);
+        form.MoveToCell(cellName);
+    });
+}
+
+void TfrmSysMain::RunRegistrationForm(QWidget* parent,
+                                      const std::function<void(ui::TFrmGwyInfo& form)>& prepare) {
+    try {
+        ui::TFrmGwyInfo form(paths_, data_, CodeTables(), parent);
+        prepare(form);
+        form.exec(); // maximised by itself
+    } catch (const std::exception& error) {
+        ui::Prompter::Error(this, QStringLiteral("人员信息打开失败！"),
+                            ui::Prompter::kNoticeCaption,
+                            QString::fromStdString(DescribeError(error)));
+    }
+    personArea_->RefreshPersons();
+}
+
 // The registration form's save checks on the persons listed for the organisation selected in
 // the tree, with its subordinates when "包含下级" is ticked. The tree always shows the pseudo
 // organisations, so an organisation is selected once the area has listed one.
@@ -434,6 +494,10 @@ void TfrmSysMain::btnDataCheckClick() {
         return;
     }
     ui::TfrmDataCheck dialog(paths_, data_, CodeTables(), this);
+    connect(&dialog, &ui::TfrmDataCheck::OpenPersonAtCell, this,
+            [this, &dialog](const QString& personId, const QString& cellName) {
+                OpenPersonAtCell(&dialog, ui::ToCore(personId), ui::ToCore(cellName));
+            });
     ui::TFmProgressBar window;
     ui::TProgressDisplayOf<ui::TFmProgressBar> progress(window);
     if (dialog.CheckOrganisation(*orgCode, personArea_->SelectedSubordinates(), &progress)) {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +21,7 @@ class TdtmSQL;
 } // namespace osmir
 
 namespace osmir::ui {
+class TFrmGwyInfo;
 class TfrmOrgMain;
 class TPersonArea;
 } // namespace osmir::ui
@@ -73,8 +75,18 @@ private:
     void ClickEditorButton(const char* name) const;
     bool ClickShortcut(const QKeyEvent& key) const;
 
-    // The person area's commands.
+    // The person area's commands. Every registration window is shown maximised and modal; the
+    // person list is listed again when it closes.
+    void btnNewPsnClick();
+    // index: the row of the person list to open; the window can step through the whole list.
+    void btnModifyPsnClick(int index);
     void btnDataCheckClick();
+    // The person alone in the registration window, the cursor on the cell (the data check's
+    // rows); parent: the window it opens over.
+    void OpenPersonAtCell(QWidget* parent, const std::string& personId,
+                          const std::string& cellName);
+    void RunRegistrationForm(QWidget* parent,
+                             const std::function<void(ui::TFrmGwyInfo& form)>& prepare);
 
     // The system area's commands.
     void btnDataExportClick();

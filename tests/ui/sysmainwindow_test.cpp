@@ -5,9 +5,13 @@
 #include "base/ui/prompter.h"
 #include "datamodule/dtmsql.h"
 #include "datamodule/organisationpersons.h"
+#include "edit/cellindex.h"
+#include "edit/sheet.h"
 #include "edit/ui/datacheckform.h"
+#include "edit/ui/gwyinfoform.h"
 #include "model/ui/buttonedit.h"
 #include "org/ui/orgmain.h"
+#include "shell/ui/personarea.h"
 #include "support/checkedprogram.h"
 #include "support/modalwindow.h"
 #include "support/runningprogram.h"
@@ -18,6 +22,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -30,6 +35,7 @@ namespace {
 
 using osmir::app::TfrmSysMain;
 using osmir::ui::TfrmDataCheck;
+using osmir::ui::TFrmGwyInfo;
 
 using osmir::test::RunningProgram;
 using osmir::ui::PromptAnswer;
@@ -119,9 +125,9 @@ private slots:
         QCOMPARE(VisibleClientPanels(window), QStringList{"pnlCenter"});
         QVERIFY(Child<QLabel>(window, "RzStatusPane1")->text().startsWith("OSMIR V"));
         QVERIFY(!Child<QLabel>(window, "RzClockStatus1")->text().isEmpty());
-        // Until the registration form, Excel and printing arrive, their commands are disabled.
+        // Until the Excel export arrives, its command is disabled.
         QCOMPARE(ShownButtons(window),
-                 (QStringList{"-Alt+A", "-Alt+M", "Alt+D", "-Alt+E", "数据检查"}));
+                 (QStringList{"Alt+A", "Alt+M", "Alt+D", "-Alt+E", "数据检查"}));
     }
 
     // Alt+D clicks the person area's delete button wherever the focus is in the window, and
@@ -352,6 +358,135 @@ private slots:
         QVERIFY(visit.opened);
         QCOMPARE(refused, subordinates ? std::vector<std::string>{below + " A0107"}
                                        : std::vector<std::string>{});
+    }
+
+    // Without an organisation a new person is refused with the message; with one, the
+    // registration window opens for a new person.
+    void newPersonNeedsAnOrganisation_data() {
+        QTest::addColumn<bool>("organisations");
+        QTest::newRow("no organisation") << false;
+        QTest::newRow("organisations") << true;
+    }
+
+    void newPersonNeedsAnOrganisation() {
+        QFETCH(bool, organisations);
+        RunningProgram program;
+        if (organisations) {
+            AddOrgs();
+        }
+        TfrmSysMain window(program.paths, osmir::dtmSQL());
+        window.show();
+        Prompter::StartScript();
+        std::string state;
+        const osmir::test::ModalVisit visit = osmir::test::WhileModal<TFrmGwyInfo>(
+            [&state](TFrmGwyInfo& form) { state = form.Form().StateText(); },
+            [&window] {
+                QTest::keyClick(Child(window, "edtPsnName"), Qt::Key_A, Qt::AltModifier);
+            });
+        const std::vector<PromptRecord> asked = Prompter::Asked();
+        Prompter::StopScript();
+        QCOMPARE(visit.opened, organisations);
+        QCOMPARE(state, organisations ? std::string("增加状态") : std::string());
+        QCOMPARE(static_cast<int>(asked.size()), organisations ? 0 : 1);
+        if (!organisations) {
+            QCOMPARE(asked.front().kind, PromptRecord::Kind::Information);
+            QCOMPARE(asked.front().text, QStringLiteral("请先在机构维护中建立机构！"));
+            QCOMPARE(asked.front().caption, QStringLiteral("提示"));
+        }
+    }
+
+    // A double click on the list or the open command shows the person of the row with the
+    // whole list to step through; the list shows the persons as stored after the window closes.
+    void openingFromTheListShowsThePersonOfTheRow_data() {
+        QTest::addColumn<bool>("doubleClick");
+        QTest::newRow("double click") << true;
+        QTest::newRow("Alt+M") << false;
+    }
+
+    void openingFromTheListShowsThePersonOfTheRow() {
+        QFETCH(bool, doubleClick);
+        osmir::test::CheckedProgram checked;
+        TfrmSysMain window(checked.program.paths, osmir::dtmSQL());
+        window.show();
+        Child<QCheckBox>(window, "cbOrgLink")->click();
+        auto* list = Child<QTableView>(window, "lvPerson");
+        const osmir::TPersonList& listed =
+            Child<osmir::ui::TPersonArea>(window, "pnlCenter")->Listing().PersonList();
+        QVERIFY(listed.size() > 2);
+        std::vector<std::string> expectedIds;
+        for (const osmir::TPersonInfo& person : listed) {
+            expectedIds.push_back(person.A0000);
+        }
+        const std::string second = expectedIds[1];
+
+        std::vector<std::string> shownList;
+        int shownIndex = -1;
+        std::string shownPerson;
+        const osmir::test::ModalVisit visit = osmir::test::WhileModal<TFrmGwyInfo>(
+            [&](TFrmGwyInfo& form) {
+                shownList = form.Form().PersonList();
+                shownIndex = form.Form().PersonIndex();
+                shownPerson = form.Form().PersonId();
+                osmir::TSQLiteDatabase& database = osmir::dtmSQL().Database();
+                database.SetTextParam(":A0000", second);
+                database.Execute("update A01 set A0101 = '改名' where A0000 = :A0000");
+                form.reject();
+            },
+            [&] {
+                const QPoint at = list->visualRect(list->model()->index(1, 0)).center();
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+                if (doubleClick) {
+                    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+                } else {
+                    QTest::keyClick(list, Qt::Key_M, Qt::AltModifier);
+                }
+            });
+        QVERIFY(visit.opened);
+        QCOMPARE(shownList, expectedIds);
+        QCOMPARE(shownIndex, 1);
+        QCOMPARE(shownPerson, second);
+        QCOMPARE(list->model()->index(1, 0).data().toString(), QStringLiteral("改名"));
+    }
+
+    // A row of the data check opens its person alone in the registration window, the cursor
+    // on the cell that refused it.
+    void aDataCheckRowOpensThePersonAtItsCell() {
+        osmir::test::CheckedProgram checked;
+        const std::string person =
+            osmir::OrganisationPersonIds(osmir::dtmSQL(), "001.001", osmir::Subordinates::Excluded)
+                .front();
+        osmir::test::Plant(osmir::test::kBadBirthDate, person);
+        TfrmSysMain window(checked.program.paths, osmir::dtmSQL());
+        window.show();
+
+        std::vector<std::string> shownList;
+        std::string shownPerson;
+        std::string currentCell;
+        osmir::test::ModalVisit registration;
+        const osmir::test::ModalVisit check = osmir::test::WhileModal<TfrmDataCheck>(
+            [&](TfrmDataCheck& form) {
+                auto* rows = form.findChild<QTableView*>(QStringLiteral("lvResult"));
+                registration = osmir::test::WhileModal<TFrmGwyInfo>(
+                    [&](TFrmGwyInfo& opened) {
+                        const osmir::edit::TSheet& sheet = opened.Form().Sheet();
+                        shownList = opened.Form().PersonList();
+                        shownPerson = opened.Form().PersonId();
+                        currentCell = osmir::edit::TCellIndex::PlainName(
+                            sheet.GetCellName(sheet.GetCurrentCol(), sheet.GetCurrentRow()));
+                        opened.reject();
+                    },
+                    [rows] {
+                        rows->setCurrentIndex(rows->model()->index(0, 0));
+                        QTest::keyClick(rows, Qt::Key_Return);
+                    });
+                form.reject();
+            },
+            [&window] { QTest::mouseClick(Child(window, "btnBp4"), Qt::LeftButton); });
+        QVERIFY(check.opened);
+        QVERIFY(registration.opened);
+        QCOMPARE(shownList, std::vector<std::string>{person});
+        QCOMPARE(shownPerson, person);
+        QCOMPARE(currentCell, std::string("A0107"));
     }
 
     void comesToTheFrontRestoredAsASecondStartAsks_data() {
