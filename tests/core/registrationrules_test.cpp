@@ -309,6 +309,19 @@ TEST_F(RegistrationRulesTest, TypedTextIsCutAndCleanedByCharacters) {
     }
 }
 
+TEST_F(RegistrationRulesTest, AnEditEndedByMovingOnIsCleanedByTheEditedCell) {
+    form->NewPerson();
+    MoveTo("A0184");
+    const TcellPositioin idCard = Place("A0184");
+    int approve = 1;
+    rules.OnAllowEditCell(idCard.col, idCard.row, approve);
+    ASSERT_EQ(approve, 1);
+    MoveTo("A0107");
+    std::string typed = "11010119700101001X99";
+    rules.OnEditFinish(typed, approve);
+    EXPECT_EQ(typed, "11010119700101001X");
+}
+
 TEST_F(RegistrationRulesTest, PastingIsTheFormsOwnAndCleansLikeTyping) {
     form->OpenPerson(PersonIds(Database()).front());
     const TcellPositioin remark = Place("A0197");
