@@ -7,6 +7,7 @@
 #include "base/xmlchars.h"
 #include "datamodule/dtmsql.h"
 #include "edit/cellindex.h"
+#include "edit/posttitles.h"
 #include "edit/registrationhost.h"
 #include "edit/registrationsheet.h"
 #include "edit/sheet.h"
@@ -535,6 +536,28 @@ TEST_F(RegistrationRulesTest, TheTextButtonsWantTheSavedPerson) {
     EXPECT_EQ(TextOf("JCQK"), rewards);
     EXPECT_EQ(Field("A01", 0, "JCQK"), rewards);
     EXPECT_FALSE(form->Saved());
+}
+
+TEST_F(RegistrationRulesTest, ThePostTitlesButtonComposesBothTitlesAgain) {
+    std::string id;
+    std::optional<edit::TPostTitles> titles;
+    for (const std::string& person : PersonIds(Database())) {
+        titles = edit::ComposePostTitles(dtmSQL(), person);
+        if (titles) {
+            id = person;
+            break;
+        }
+    }
+    ASSERT_FALSE(id.empty());
+    form->OpenPerson(id);
+    Put("A0192", "手写的职务");
+    Put("A0192A", "手写的职务全称");
+    Click("btn_ZW");
+    EXPECT_TRUE(callbacks.messages.empty());
+    EXPECT_EQ(TextOf("A0192"), titles->shortTitle);
+    EXPECT_EQ(TextOf("A0192A"), titles->fullTitle);
+    EXPECT_EQ(Field("A01", 0, "A0192"), titles->shortTitle);
+    EXPECT_EQ(Field("A01", 0, "A0192A"), titles->fullTitle);
 }
 
 struct RevealCase {
