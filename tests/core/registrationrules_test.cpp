@@ -91,7 +91,7 @@ public:
 
 class RegistrationRulesTest : public test::RegistrationForm {
 protected:
-    RegistrationRulesTest() : rules(*form, host) { form->Show(); }
+    RegistrationRulesTest() : rules(*form, host) {}
 
     edit::TSheet& Sheet() { return form->Sheet(); }
 
