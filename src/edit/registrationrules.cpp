@@ -283,12 +283,13 @@ void TRegistrationRules::OnEditFinish(std::string& text, int& approve) {
     if (host_.ResumeEditorVisible()) {
         host_.HideResumeEditor();
     }
+    // The edit may end because the current cell moved on: its text is the edited cell's.
+    const TCellPos cell = editing_ ? TCellPos{editCol_, editRow_} : CurrentCell();
     editing_ = false;
     if (approve == TBaseCommon::kResumeApprovalCode) {
         text = LayOutStoredResume(text);
         return;
     }
-    const TCellPos cell = CurrentCell();
     const std::string plain = Plain(NameAt(cell.col, cell.row));
     if (plain == kResumeCell) {
         form_.Sheet().SetCellFontSize(cell.col, cell.row, form_.ResumeFontSize());

@@ -93,7 +93,7 @@ private:
     // The current cell moved by the rules: the old one drawn normally, the new one framed.
     void MoveCurrent(int col, int row);
 
-    // The key's rules; any failure inside leaves the key as the rules last set it.
+    // The key's rules; OnKeyDown ignores what fails inside.
     void HandleKey(int& key, TShiftState shift);
     static std::optional<TWalk> WalkOfKey(int key, TShiftState shift);
     bool WalkTabOrder(std::string_view fromName, TWalk walk);
@@ -102,12 +102,17 @@ private:
     TCellRange ResumeRange() const;
     // The stored resume laid out for its cell; the text stored stays as it was.
     std::string LayOutStoredResume(const std::string& text);
+    // Fitted by the host; `normalised` gets the periods one a line, or the text itself when it
+    // is no resume.
     TResumeFit FitResume(const std::string& text, std::string& normalised);
     // The editor's text formatted into the resume; the person unsaved when that changed it.
     void ReformatResume(const std::string& text);
     void ShowResumeInCell();
 
+    // A cell without a code loses its text; true then.
     bool ClearIfNoCode(int col, int row);
+    // The caption fields of a changed code cell get its text, emptied with the cell when it
+    // has no code.
     void SetCompanionFields(std::string_view plainName, std::string& text);
     void CopySortIdToSameOrganisation(int row, const std::string& sortId);
     static void SetRowField(std::string_view setCode, int row, std::string_view field,

@@ -7,6 +7,7 @@
 #include "base/xmlchars.h"
 #include "datamodule/dtmsql.h"
 #include "edit/cellindex.h"
+#include "edit/posttitles.h"
 #include "edit/registrationhost.h"
 #include "edit/registrationsheet.h"
 #include "edit/sheet.h"
@@ -90,7 +91,7 @@ public:
 
 class RegistrationRulesTest : public test::RegistrationForm {
 protected:
-    RegistrationRulesTest() : rules(*form, host) { form->Show(); }
+    RegistrationRulesTest() : rules(*form, host) {}
 
     edit::TSheet& Sheet() { return form->Sheet(); }
 
@@ -309,6 +310,19 @@ TEST_F(RegistrationRulesTest, TypedTextIsCutAndCleanedByCharacters) {
     }
 }
 
+TEST_F(RegistrationRulesTest, AnEditEndedByMovingOnIsCleanedByTheEditedCell) {
+    form->NewPerson();
+    MoveTo("A0184");
+    const TcellPositioin idCard = Place("A0184");
+    int approve = 1;
+    rules.OnAllowEditCell(idCard.col, idCard.row, approve);
+    ASSERT_EQ(approve, 1);
+    MoveTo("A0107");
+    std::string typed = "11010119700101001X99";
+    rules.OnEditFinish(typed, approve);
+    EXPECT_EQ(typed, "11010119700101001X");
+}
+
 TEST_F(RegistrationRulesTest, PastingIsTheFormsOwnAndCleansLikeTyping) {
     form->OpenPerson(PersonIds(Database()).front());
     const TcellPositioin remark = Place("A0197");
@@ -522,6 +536,28 @@ TEST_F(RegistrationRulesTest, TheTextButtonsWantTheSavedPerson) {
     EXPECT_EQ(TextOf("JCQK"), rewards);
     EXPECT_EQ(Field("A01", 0, "JCQK"), rewards);
     EXPECT_FALSE(form->Saved());
+}
+
+TEST_F(RegistrationRulesTest, ThePostTitlesButtonComposesBothTitlesAgain) {
+    std::string id;
+    std::optional<edit::TPostTitles> titles;
+    for (const std::string& person : PersonIds(Database())) {
+        titles = edit::ComposePostTitles(dtmSQL(), person);
+        if (titles) {
+            id = person;
+            break;
+        }
+    }
+    ASSERT_FALSE(id.empty());
+    form->OpenPerson(id);
+    Put("A0192", "手写的职务");
+    Put("A0192A", "手写的职务全称");
+    Click("btn_ZW");
+    EXPECT_TRUE(callbacks.messages.empty());
+    EXPECT_EQ(TextOf("A0192"), titles->shortTitle);
+    EXPECT_EQ(TextOf("A0192A"), titles->fullTitle);
+    EXPECT_EQ(Field("A01", 0, "A0192"), titles->shortTitle);
+    EXPECT_EQ(Field("A01", 0, "A0192A"), titles->fullTitle);
 }
 
 struct RevealCase {

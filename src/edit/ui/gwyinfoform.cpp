@@ -57,6 +57,16 @@ TJLEdit ResumeBox() {
     return box;
 }
 
+// The box's lines as a cell holds them: one line break between lines, none after the last
+// (the formatter ends every period, the last one too, with a line break).
+std::string SheetLines(QString boxText) {
+    boxText.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    while (boxText.endsWith(QLatin1Char('\n'))) {
+        boxText.chop(1);
+    }
+    return ToCore(boxText);
+}
+
 // The hourglass while a person is read or stored.
 class TBusyCursor {
 public:
@@ -341,7 +351,7 @@ edit::TPhotoEdit TFrmGwyInfo::EditPhoto(const std::string& personId) {
 
 edit::TResumeFit TFrmGwyInfo::FitResume(const std::string& text, bool hangingIndent) {
     resumeBox_.FitText(Q(text), hangingIndent);
-    return {resumeBox_.FontSize(), resumeBox_.GetIndent(), ToCore(resumeBox_.GetText())};
+    return {resumeBox_.FontSize(), resumeBox_.GetIndent(), SheetLines(resumeBox_.GetText())};
 }
 
 void TFrmGwyInfo::ShowResumeEditor(const edit::TCellRange& range, const std::string& text,
