@@ -9,6 +9,7 @@
 #include "model/psnstru.h"
 #include "model/setcodes.h"
 #include "syntheticcodes.h"
+#include "syntheticphoto.h"
 #include "syntheticrandom.h"
 #include "synthetictree.h"
 
@@ -588,11 +589,8 @@ private:
         if (!withPhoto_) {
             return;
         }
-        // The markers of a JPEG file around bytes that do not compress, like a photo's.
-        std::string photo = "\xFF\xD8\xFF\xE0";
-        photo += random_.Bytes(std::max<std::size_t>(options_.photoBytes, 6) - 6);
-        photo += "\xFF\xD9";
-        AppendRow(set, {{kPersonKey, Key()}, {"A5701", photo}});
+        AppendRow(set,
+                  {{kPersonKey, Key()}, {"A5701", SyntheticPhoto(options_.photoBytes, random_)}});
     }
 
     void WriteBasicInfo(TCommonStru& set) {
