@@ -4,7 +4,7 @@
 //
 //   osmir_screengrab grab [--window ID] [--rect X,Y,W,H] OUT.png
 //   osmir_screengrab colours FILE.png
-//   osmir_screengrab find-text FILE.png TEXT [--family NAME] [--pixel-size N]
+//   osmir_screengrab find-text FILE.png TEXT [--family NAME] [--pixel-size N | --point-size N]
 //
 // Run with QT_QPA_PLATFORM=xcb and DISPLAY set for `grab`; the other two need no display.
 #include "base/ui/fontsubstitutions.h"
@@ -35,13 +35,15 @@ namespace {
 constexpr const char* kUsage =
     "usage: osmir_screengrab grab [--window ID] [--rect X,Y,W,H] OUT.png\n"
     "       osmir_screengrab colours FILE.png\n"
-    "       osmir_screengrab find-text FILE.png TEXT [--family NAME] [--pixel-size N]\n"
+    "       osmir_screengrab find-text FILE.png TEXT [--family NAME]\n"
+    "                        [--pixel-size N | --point-size N]\n"
     "  grab: the whole screen, or the X window ID (decimal or 0x hexadecimal), as a PNG; with\n"
     "  --rect only that rectangle of it (window coordinates).\n"
     "  colours: the number of distinct colours of the picture.\n"
     "  find-text: renders TEXT with the program's faces (the application's font, or NAME) at\n"
-    "  N pixels (the font's size by default) and looks for it in the picture; prints where,\n"
-    "  and exits 1 when it is not there, 3 when no installed face has a glyph for some of it.\n";
+    "  N pixels or N points (the font's size by default) and looks for it in the picture;\n"
+    "  prints where, and exits 1 when it is not there, 3 when no installed face has a glyph\n"
+    "  for some of it.\n";
 
 constexpr int kUsageError = 2;
 constexpr int kNoGlyph = 3;
@@ -270,14 +272,22 @@ int FindText(const QStringList& arguments) {
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         if (arguments[i] == QStringLiteral("--family") && i + 1 < arguments.size()) {
             font.setFamilies(QStringList{arguments[++i]});
-        } else if (arguments[i] == QStringLiteral("--pixel-size") && i + 1 < arguments.size()) {
+        } else if ((arguments[i] == QStringLiteral("--pixel-size") ||
+                    arguments[i] == QStringLiteral("--point-size")) &&
+                   i + 1 < arguments.size()) {
+            const bool pixels = arguments[i] == QStringLiteral("--pixel-size");
             bool ok = false;
             const int size = arguments[++i].toInt(&ok);
             if (!ok || size <= 0) {
-                Fail(QStringLiteral("--pixel-size needs a number of pixels"));
+                Fail(pixels ? QStringLiteral("--pixel-size needs a number of pixels")
+                            : QStringLiteral("--point-size needs a number of points"));
                 return kUsageError;
             }
-            font.setPixelSize(size);
+            if (pixels) {
+                font.setPixelSize(size);
+            } else {
+                font.setPointSize(size);
+            }
         } else {
             positional.append(arguments[i]);
         }
