@@ -185,6 +185,7 @@ private slots:
     void closingAChangedPersonAsksFirst_data();
     void closingAChangedPersonAsksFirst();
     void escapeEndsTheEditBeforeItCloses();
+    void theStatusLineFollowsTheCurrentCell();
     void nextStopsAtTheLastPersonAndASavedNewPersonJoinsTheList();
     void cancellingInTheAddStateStartsAFreshPerson();
     void aResumeTypedIntoTheEditorIsLaidIntoItsCell();
@@ -406,6 +407,32 @@ void GwyInfoFormTest::escapeEndsTheEditBeforeItCloses() {
     QTest::keyClick(&registration.window->View(), Qt::Key_Escape);
     QVERIFY(!registration.window->isVisible());
     QCOMPARE(Prompts().size(), asks ? 1 : 0);
+}
+
+void GwyInfoFormTest::theStatusLineFollowsTheCurrentCell() {
+    const Registration registration;
+    registration.window->OpenPerson(Registration::PersonIds().front());
+    QVERIFY(registration.ShowActive());
+    QCOMPARE(registration.CurrentCellName(), std::string("A0101"));
+    osmir::ui::TSheetView& view = registration.window->View();
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("吴十"));
+    QApplication::sendEvent(&view, &commit);
+    QVERIFY(view.IsEditing());
+    // Typing alone leaves the line as it was; the walk to the next cell updates it.
+    QVERIFY(!registration.StatusLine().contains(QStringLiteral("【吴十】")));
+    QTest::keyClick(view.Editor(), Qt::Key_Tab);
+    QVERIFY(registration.CurrentCellName() != "A0101");
+    QCOMPARE(registration.StatusLine(), QStringLiteral("当前人员：【吴十】,当前状态：修改状态"));
+
+    // A click on another cell.
+    registration.Form().SetCellTextByName("A0101", "郑十一");
+    const auto email = registration.Form().Index().Find("A3708");
+    registration.window->View().ScrollToCell(email->col, email->row);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {},
+                      view.CellRect(email->col, email->row).center());
+    QCOMPARE(registration.CurrentCellName(), std::string("A3708"));
+    QCOMPARE(registration.StatusLine(), QStringLiteral("当前人员：【郑十一】,当前状态：修改状态"));
 }
 
 void GwyInfoFormTest::nextStopsAtTheLastPersonAndASavedNewPersonJoinsTheList() {

@@ -10,8 +10,8 @@
 #include "edit/registrationhost.h"
 #include "edit/registrationrules.h"
 #include "edit/registrationsheet.h"
+#include "edit/ui/currentcellwatch.h"
 #include "edit/ui/jledit.h"
-#include "edit/ui/sheeteventrelay.h"
 
 #include <QDialog>
 
@@ -118,7 +118,6 @@ private:
     edit::TRegistrationSheet form_;
     TJLEdit resumeBox_;
     edit::TRegistrationRules rules_;
-    TSheetEventRelay relay_;
     QWidget* topPanel_;
     QPushButton* btnUp_;
     QPushButton* btnDown_;
@@ -126,6 +125,8 @@ private:
     TSheetView* view_;
     QLabel* rzPbottom_;
     TResumeEditor* edtJL_;
+    // Made after the status line it updates.
+    TCurrentCellWatch currentCellWatch_;
     bool leavingResumeEditor_ = false;
     bool shown_ = false;
     std::string cellBeforeShow_;
