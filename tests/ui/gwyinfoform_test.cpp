@@ -4,6 +4,7 @@
 // the resume typed into its editor and laid into its cell, pasting into it, the wheel, and a
 // cell made current from outside.
 #include "base/clock.h"
+#include "base/fileio.h"
 #include "base/ui/prompter.h"
 #include "datamodule/dtmsql.h"
 #include "datamodule/programmodel.h"
@@ -20,6 +21,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QMenu>
@@ -30,6 +32,7 @@
 #include <QWheelEvent>
 
 #include <deque>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -114,7 +117,10 @@ struct Registration {
     static std::string Stored(const std::string& table, const std::string& field,
                               const std::string& personId) {
         Database().SetTextParam(":A0000", personId);
-        return Database().QueryText("select " + field + " from " + table + " where A0000 = :A0000");
+        // The whole value, photo bytes with their zero bytes too.
+        const auto row =
+            Database().Query("select " + field + " from " + table + " where A0000 = :A0000");
+        return row->Eof() ? std::string() : row->RawText(0);
     }
 
     TRegistrationSheet& Form() const { return window->Form(); }
@@ -191,6 +197,7 @@ private slots:
     void aResumeTypedIntoTheEditorIsLaidIntoItsCell();
     void theEditorTakesPastedTextAsPlainText();
     void theWheelHidesTheResumeEditorKeepingItsText();
+    void aPhotoChosenOnThePhotoCellIsStoredWithItsFileBytes();
     void aCellNamedFromOutsideBecomesCurrentAndFramed();
 };
 
@@ -567,6 +574,41 @@ void GwyInfoFormTest::theWheelHidesTheResumeEditorKeepingItsText() {
     QCOMPARE(Q(registration.Form().Sheet().GetCellText(cell->col, cell->row)),
              QStringLiteral("2010.01--2012.12  abc"));
     QVERIFY(!registration.window->View().IsEditing());
+}
+
+void GwyInfoFormTest::aPhotoChosenOnThePhotoCellIsStoredWithItsFileBytes() {
+    const Registration registration;
+    const osmir::test::TempDir pictures;
+    // Of portrait proportion: taken whole, without the crop dialog.
+    QImage portrait(300, 375, QImage::Format_RGB32);
+    portrait.fill(Qt::darkCyan);
+    const QString chosen = Q((pictures / "portrait.jpg").string());
+    QVERIFY(portrait.save(chosen));
+
+    registration.window->NewPerson();
+    QVERIFY(registration.ShowActive());
+    registration.FillNewPerson("冯十二");
+    const auto photo = registration.Form().Index().Find("photo");
+    QVERIFY(photo.has_value());
+    registration.window->MoveToCell("photo");
+    osmir::ui::TSheetView& view = registration.window->View();
+    // A person without a photo file goes straight to the choice of a picture.
+    Prompter::AddAnswer(PromptAnswer::Path(chosen));
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {},
+                       view.CellRect(photo->col, photo->row).center());
+    QCOMPARE(Prompter::Asked().size(), std::size_t{1});
+    QCOMPARE(Prompter::Asked().front().kind, PromptRecord::Kind::OpenFile);
+
+    const std::filesystem::path file = registration.Form().PhotoFile();
+    QVERIFY(std::filesystem::exists(file));
+    QCOMPARE(registration.Form().Sheet().GetCellImage(photo->col, photo->row).style,
+             osmir::edit::kImagePhoto);
+    QVERIFY(!registration.Form().Saved());
+    registration.Button("rzsave")->click();
+    QCOMPARE(Prompts().back(), Prompt(Prompter::kNoticeCaption, kSaved));
+    const std::string stored = Registration::Stored("A57", "A5701", registration.Form().PersonId());
+    QVERIFY(!stored.empty());
+    QCOMPARE(stored, osmir::ReadWholeFile(file));
 }
 
 void GwyInfoFormTest::aCellNamedFromOutsideBecomesCurrentAndFramed() {

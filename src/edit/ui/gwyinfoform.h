@@ -40,7 +40,7 @@ class TFrmGwyInfo : public QDialog,
 
 public:
     // Loads the registration template of the program folder (EFileError, ESheetTemplateError
-    // when it cannot be). Everything given outlives the window.
+    // when it cannot be). The data module and the code tables outlive the window.
     TFrmGwyInfo(const AppPaths& paths, TdtmSQL& dataModule, TOpenCodeStru& codeTables,
                 QWidget* parent = nullptr);
     ~TFrmGwyInfo() override;
@@ -114,7 +114,7 @@ private:
     void LeaveResumeEditor();
     void MoveToNamedCell(std::string_view cellName);
 
-    const AppPaths& paths_;
+    const AppPaths paths_;
     edit::TRegistrationSheet form_;
     TJLEdit resumeBox_;
     edit::TRegistrationRules rules_;
