@@ -14,7 +14,9 @@
 #include "edit/ui/gwyinfoform.h"
 #include "edit/ui/sheetview.h"
 #include "model/opencodestru.h"
+#include "model/ui/codetreedialog.h"
 #include "sqlite/sqlitetable.h"
+#include "support/modalwindow.h"
 #include "support/scratchdatabase.h"
 #include "support/tempprogramfolder.h"
 #include "syntheticdata.h"
@@ -33,6 +35,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -198,6 +201,7 @@ private slots:
     void theEditorTakesPastedTextAsPlainText();
     void theWheelHidesTheResumeEditorKeepingItsText();
     void aPhotoChosenOnThePhotoCellIsStoredWithItsFileBytes();
+    void theCodePickerClearsACodeCellOrLeavesItWhenCancelled();
     void aCellNamedFromOutsideBecomesCurrentAndFramed();
 };
 
@@ -609,6 +613,43 @@ void GwyInfoFormTest::aPhotoChosenOnThePhotoCellIsStoredWithItsFileBytes() {
     const std::string stored = Registration::Stored("A57", "A5701", registration.Form().PersonId());
     QVERIFY(!stored.empty());
     QCOMPARE(stored, osmir::ReadWholeFile(file));
+}
+
+void GwyInfoFormTest::theCodePickerClearsACodeCellOrLeavesItWhenCancelled() {
+    const Registration registration;
+    registration.window->OpenPerson(Registration::PersonIds().front());
+    QVERIFY(registration.ShowActive());
+    TRegistrationSheet& form = registration.Form();
+    const auto date = form.Index().Find("A0144");
+    QVERIFY(date.has_value());
+    form.SetCellTextByName("A0141A", "中国共产党");
+    form.SetCellValueByName("A0141A", "01");
+    form.ApplyPartyRule();
+    registration.window->MoveToCell("A0141A");
+
+    // The cell's button clicked, as the view reports it.
+    const auto party = form.Index().Find("A0141A");
+    const auto pick = [&](const std::function<void(osmir::ui::TfrmCodeTree&)>& act) {
+        return osmir::test::WhileModal<osmir::ui::TfrmCodeTree>(act, [&] {
+            registration.window->Rules().OnButtonCellClicked(party->col, party->row, 0);
+        });
+    };
+    osmir::test::ModalVisit visit = pick([](osmir::ui::TfrmCodeTree& picker) { picker.reject(); });
+    QVERIFY(visit.opened);
+    QCOMPARE(Q(form.GetCellTextByName("A0141A")), QStringLiteral("中国共产党"));
+    QCOMPARE(Q(form.GetCellValueByName("A0141A")), QStringLiteral("01"));
+
+    visit = pick([](osmir::ui::TfrmCodeTree& picker) {
+        picker.findChild<QPushButton*>(QStringLiteral("RzBitBtn1"))->click();
+    });
+    QVERIFY(visit.opened);
+    QVERIFY(!visit.leftOpen);
+    QCOMPARE(Q(form.GetCellTextByName("A0141A")), QString());
+    QCOMPARE(Q(form.GetCellValueByName("A0141A")), QString());
+    // The party rule follows the pick: no date of joining without a party.
+    QCOMPARE(form.Sheet().GetCellInput(date->col, date->row), osmir::edit::kInputLocked);
+    QVERIFY(!form.Saved());
+    QVERIFY(Prompts().isEmpty());
 }
 
 void GwyInfoFormTest::aCellNamedFromOutsideBecomesCurrentAndFramed() {
