@@ -1,8 +1,9 @@
 // The registration window on a program folder with synthetic persons and the shipped template:
 // its buttons, a person with two posts, a new person's defaults stored, a refused save, closing
-// with changes answered each way, moving between listed persons, cancelling in the add state,
-// the resume typed into its editor and laid into its cell, pasting into it, the wheel, and a
-// cell made current from outside.
+// with changes answered each way, Escape, the status line following the current cell, moving
+// between listed persons, cancelling in the add state, the resume typed into its editor and laid
+// into its cell, pasting into it, the wheel, a photo chosen on the photo cell, the code picker
+// behind a code cell, and a cell made current from outside.
 #include "base/clock.h"
 #include "base/fileio.h"
 #include "base/ui/prompter.h"
