@@ -118,6 +118,11 @@ struct Registration {
         }
         return ids;
     }
+    // The first person, by key, whose record holds a photo.
+    static std::string PersonWithPhoto() {
+        return Database().QueryText(
+            "select A0000 from A57 where length(A5701) > 0 order by A0000 limit 1");
+    }
     static std::string Stored(const std::string& table, const std::string& field,
                               const std::string& personId) {
         Database().SetTextParam(":A0000", personId);
@@ -199,7 +204,7 @@ private slots:
     void nextStopsAtTheLastPersonAndASavedNewPersonJoinsTheList();
     void cancellingInTheAddStateStartsAFreshPerson();
     void aResumeTypedIntoTheEditorIsLaidIntoItsCell();
-    void theEditorTakesPastedTextAsPlainText();
+    void pastingTakesTheClipboardsPlainText();
     void theWheelHidesTheResumeEditorKeepingItsText();
     void aPhotoChosenOnThePhotoCellIsStoredWithItsFileBytes();
     void theCodePickerClearsACodeCellOrLeavesItWhenCancelled();
@@ -356,11 +361,13 @@ void GwyInfoFormTest::closingAChangedPersonAsksFirst() {
     QFETCH(bool, closes);
     QFETCH(bool, stored);
     const Registration registration;
-    const std::string id = Registration::PersonIds().front();
+    const std::string id = Registration::PersonWithPhoto();
+    QVERIFY(!id.empty());
     const std::string original = Registration::Stored("A01", "A0101", id);
     registration.window->OpenPerson(id);
     QVERIFY(registration.ShowActive());
     const std::filesystem::path photo = registration.Form().PhotoFile();
+    QVERIFY(std::filesystem::exists(photo));
     registration.Rename("改名");
 
     const std::vector<PromptAnswer> answers = {PromptAnswer::Yes(), PromptAnswer::No(),
@@ -385,9 +392,8 @@ void GwyInfoFormTest::closingAChangedPersonAsksFirst() {
     QCOMPARE(registration.window->isVisible(), !closes);
     QCOMPARE(Q(Registration::Stored("A01", "A0101", id)),
              Q(stored ? std::string("改名") : original));
-    if (closes && !photo.empty()) {
-        QVERIFY(!std::filesystem::exists(photo));
-    }
+    // The photo file goes with the window.
+    QCOMPARE(std::filesystem::exists(photo), !closes);
 
     // Once saved or answered No, the window closes without asking again.
     if (!closes) {
@@ -536,6 +542,8 @@ void GwyInfoFormTest::aResumeTypedIntoTheEditorIsLaidIntoItsCell() {
     QCOMPARE(Q(sheet.GetCellText(cell->col, cell->row)),
              QStringLiteral("1990.09--1995.07  某大学学习\n1995.07--2000.01  某局科员"));
     QVERIFY(sheet.IsCellTextLaidOut(cell->col, cell->row));
+    // Two short periods fit the box at its largest size, 12 points.
+    QCOMPARE(sheet.GetCellFontSize(cell->col, cell->row), 12);
 
     registration.Button("rzsave")->click();
     QCOMPARE(Prompts(), QStringList{Prompt(Prompter::kNoticeCaption, kSaved)});
@@ -543,10 +551,17 @@ void GwyInfoFormTest::aResumeTypedIntoTheEditorIsLaidIntoItsCell() {
              QStringLiteral("1990.09--1995.07  某大学学习\r\n1995.07--2000.01  某局科员\r\n"));
 }
 
-void GwyInfoFormTest::theEditorTakesPastedTextAsPlainText() {
+void GwyInfoFormTest::pastingTakesTheClipboardsPlainText() {
     const Registration registration;
     registration.window->OpenPerson(Registration::PersonIds().front());
     QVERIFY(registration.ShowActive());
+    // Into a cell of the sheet, which the rules paste from the window's clipboard.
+    QApplication::clipboard()->setText(QStringLiteral("someone@example.org"));
+    registration.window->MoveToCell("A3708");
+    QTest::keyClick(&registration.window->View(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(Q(registration.Form().GetCellTextByName("A3708")),
+             QStringLiteral("someone@example.org"));
+
     QVERIFY(registration.OpenResumeEditor());
     QTextEdit* editor = registration.ResumeEditor();
     editor->clear();
@@ -569,15 +584,25 @@ void GwyInfoFormTest::theWheelHidesTheResumeEditorKeepingItsText() {
     editor->selectAll();
     QTest::keyClicks(editor, "2010.01--2012.12  abc");
 
-    QWidget* viewport = registration.window->View().viewport();
-    const QPoint at = viewport->rect().center();
-    QWheelEvent wheel(at, viewport->mapToGlobal(at), {}, {0, -120}, Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QApplication::sendEvent(viewport, &wheel);
+    const auto turnWheelOver = [](QWidget* widget) {
+        const QPoint at = widget->rect().center();
+        QWheelEvent wheel(at, widget->mapToGlobal(at), {}, {0, -120}, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(widget, &wheel);
+    };
+    turnWheelOver(registration.window->View().viewport());
     QVERIFY(editor->isHidden());
     const auto cell = registration.Form().Index().Find("JL");
     QCOMPARE(Q(registration.Form().Sheet().GetCellText(cell->col, cell->row)),
              QStringLiteral("2010.01--2012.12  abc"));
+
+    // Anywhere in the window: over the status line, over a button while a cell is edited.
+    QVERIFY(registration.OpenResumeEditor());
+    turnWheelOver(registration.Find<QLabel>(QStringLiteral("rzPbottom")));
+    QVERIFY(editor->isHidden());
+    registration.window->MoveToCell("A3708");
+    QVERIFY(registration.window->View().StartEdit());
+    turnWheelOver(registration.Button("rzsave"));
     QVERIFY(!registration.window->View().IsEditing());
 }
 
