@@ -1,9 +1,11 @@
 // The registration window on a program folder with synthetic persons and the shipped template:
 // its buttons, a person with two posts, a new person's defaults stored, a refused save, closing
-// with changes answered each way, moving between listed persons, cancelling in the add state,
-// the resume typed into its editor and laid into its cell, pasting into it, the wheel, and a
-// cell made current from outside.
+// with changes answered each way, Escape, the status line following the current cell, moving
+// between listed persons, cancelling in the add state, the resume typed into its editor and laid
+// into its cell, pasting into it, the wheel, a photo chosen on the photo cell, the code picker
+// behind a code cell, and a cell made current from outside.
 #include "base/clock.h"
+#include "base/fileio.h"
 #include "base/ui/prompter.h"
 #include "datamodule/dtmsql.h"
 #include "datamodule/programmodel.h"
@@ -13,13 +15,16 @@
 #include "edit/ui/gwyinfoform.h"
 #include "edit/ui/sheetview.h"
 #include "model/opencodestru.h"
+#include "model/ui/codetreedialog.h"
 #include "sqlite/sqlitetable.h"
+#include "support/modalwindow.h"
 #include "support/scratchdatabase.h"
 #include "support/tempprogramfolder.h"
 #include "syntheticdata.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QMenu>
@@ -30,6 +35,8 @@
 #include <QWheelEvent>
 
 #include <deque>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -111,10 +118,18 @@ struct Registration {
         }
         return ids;
     }
+    // The first person, by key, whose record holds a photo.
+    static std::string PersonWithPhoto() {
+        return Database().QueryText(
+            "select A0000 from A57 where length(A5701) > 0 order by A0000 limit 1");
+    }
     static std::string Stored(const std::string& table, const std::string& field,
                               const std::string& personId) {
         Database().SetTextParam(":A0000", personId);
-        return Database().QueryText("select " + field + " from " + table + " where A0000 = :A0000");
+        // The whole value, photo bytes with their zero bytes too.
+        const auto row =
+            Database().Query("select " + field + " from " + table + " where A0000 = :A0000");
+        return row->Eof() ? std::string() : row->RawText(0);
     }
 
     TRegistrationSheet& Form() const { return window->Form(); }
@@ -185,11 +200,14 @@ private slots:
     void closingAChangedPersonAsksFirst_data();
     void closingAChangedPersonAsksFirst();
     void escapeEndsTheEditBeforeItCloses();
+    void theStatusLineFollowsTheCurrentCell();
     void nextStopsAtTheLastPersonAndASavedNewPersonJoinsTheList();
     void cancellingInTheAddStateStartsAFreshPerson();
     void aResumeTypedIntoTheEditorIsLaidIntoItsCell();
-    void theEditorTakesPastedTextAsPlainText();
+    void pastingTakesTheClipboardsPlainText();
     void theWheelHidesTheResumeEditorKeepingItsText();
+    void aPhotoChosenOnThePhotoCellIsStoredWithItsFileBytes();
+    void theCodePickerClearsACodeCellOrLeavesItWhenCancelled();
     void aCellNamedFromOutsideBecomesCurrentAndFramed();
 };
 
@@ -343,11 +361,13 @@ void GwyInfoFormTest::closingAChangedPersonAsksFirst() {
     QFETCH(bool, closes);
     QFETCH(bool, stored);
     const Registration registration;
-    const std::string id = Registration::PersonIds().front();
+    const std::string id = Registration::PersonWithPhoto();
+    QVERIFY(!id.empty());
     const std::string original = Registration::Stored("A01", "A0101", id);
     registration.window->OpenPerson(id);
     QVERIFY(registration.ShowActive());
     const std::filesystem::path photo = registration.Form().PhotoFile();
+    QVERIFY(std::filesystem::exists(photo));
     registration.Rename("改名");
 
     const std::vector<PromptAnswer> answers = {PromptAnswer::Yes(), PromptAnswer::No(),
@@ -372,9 +392,8 @@ void GwyInfoFormTest::closingAChangedPersonAsksFirst() {
     QCOMPARE(registration.window->isVisible(), !closes);
     QCOMPARE(Q(Registration::Stored("A01", "A0101", id)),
              Q(stored ? std::string("改名") : original));
-    if (closes && !photo.empty()) {
-        QVERIFY(!std::filesystem::exists(photo));
-    }
+    // The photo file goes with the window.
+    QCOMPARE(std::filesystem::exists(photo), !closes);
 
     // Once saved or answered No, the window closes without asking again.
     if (!closes) {
@@ -406,6 +425,32 @@ void GwyInfoFormTest::escapeEndsTheEditBeforeItCloses() {
     QTest::keyClick(&registration.window->View(), Qt::Key_Escape);
     QVERIFY(!registration.window->isVisible());
     QCOMPARE(Prompts().size(), asks ? 1 : 0);
+}
+
+void GwyInfoFormTest::theStatusLineFollowsTheCurrentCell() {
+    const Registration registration;
+    registration.window->OpenPerson(Registration::PersonIds().front());
+    QVERIFY(registration.ShowActive());
+    QCOMPARE(registration.CurrentCellName(), std::string("A0101"));
+    osmir::ui::TSheetView& view = registration.window->View();
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("吴十"));
+    QApplication::sendEvent(&view, &commit);
+    QVERIFY(view.IsEditing());
+    // Typing alone leaves the line as it was; the walk to the next cell updates it.
+    QVERIFY(!registration.StatusLine().contains(QStringLiteral("【吴十】")));
+    QTest::keyClick(view.Editor(), Qt::Key_Tab);
+    QVERIFY(registration.CurrentCellName() != "A0101");
+    QCOMPARE(registration.StatusLine(), QStringLiteral("当前人员：【吴十】,当前状态：修改状态"));
+
+    // A click on another cell.
+    registration.Form().SetCellTextByName("A0101", "郑十一");
+    const auto email = registration.Form().Index().Find("A3708");
+    registration.window->View().ScrollToCell(email->col, email->row);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {},
+                      view.CellRect(email->col, email->row).center());
+    QCOMPARE(registration.CurrentCellName(), std::string("A3708"));
+    QCOMPARE(registration.StatusLine(), QStringLiteral("当前人员：【郑十一】,当前状态：修改状态"));
 }
 
 void GwyInfoFormTest::nextStopsAtTheLastPersonAndASavedNewPersonJoinsTheList() {
@@ -497,6 +542,8 @@ void GwyInfoFormTest::aResumeTypedIntoTheEditorIsLaidIntoItsCell() {
     QCOMPARE(Q(sheet.GetCellText(cell->col, cell->row)),
              QStringLiteral("1990.09--1995.07  某大学学习\n1995.07--2000.01  某局科员"));
     QVERIFY(sheet.IsCellTextLaidOut(cell->col, cell->row));
+    // Two short periods fit the box at its largest size, 12 points.
+    QCOMPARE(sheet.GetCellFontSize(cell->col, cell->row), 12);
 
     registration.Button("rzsave")->click();
     QCOMPARE(Prompts(), QStringList{Prompt(Prompter::kNoticeCaption, kSaved)});
@@ -504,10 +551,17 @@ void GwyInfoFormTest::aResumeTypedIntoTheEditorIsLaidIntoItsCell() {
              QStringLiteral("1990.09--1995.07  某大学学习\r\n1995.07--2000.01  某局科员\r\n"));
 }
 
-void GwyInfoFormTest::theEditorTakesPastedTextAsPlainText() {
+void GwyInfoFormTest::pastingTakesTheClipboardsPlainText() {
     const Registration registration;
     registration.window->OpenPerson(Registration::PersonIds().front());
     QVERIFY(registration.ShowActive());
+    // Into a cell of the sheet, which the rules paste from the window's clipboard.
+    QApplication::clipboard()->setText(QStringLiteral("someone@example.org"));
+    registration.window->MoveToCell("A3708");
+    QTest::keyClick(&registration.window->View(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(Q(registration.Form().GetCellTextByName("A3708")),
+             QStringLiteral("someone@example.org"));
+
     QVERIFY(registration.OpenResumeEditor());
     QTextEdit* editor = registration.ResumeEditor();
     editor->clear();
@@ -530,16 +584,98 @@ void GwyInfoFormTest::theWheelHidesTheResumeEditorKeepingItsText() {
     editor->selectAll();
     QTest::keyClicks(editor, "2010.01--2012.12  abc");
 
-    QWidget* viewport = registration.window->View().viewport();
-    const QPoint at = viewport->rect().center();
-    QWheelEvent wheel(at, viewport->mapToGlobal(at), {}, {0, -120}, Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QApplication::sendEvent(viewport, &wheel);
+    const auto turnWheelOver = [](QWidget* widget) {
+        const QPoint at = widget->rect().center();
+        QWheelEvent wheel(at, widget->mapToGlobal(at), {}, {0, -120}, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(widget, &wheel);
+    };
+    turnWheelOver(registration.window->View().viewport());
     QVERIFY(editor->isHidden());
     const auto cell = registration.Form().Index().Find("JL");
     QCOMPARE(Q(registration.Form().Sheet().GetCellText(cell->col, cell->row)),
              QStringLiteral("2010.01--2012.12  abc"));
+
+    // Anywhere in the window: over the status line, over a button while a cell is edited.
+    QVERIFY(registration.OpenResumeEditor());
+    turnWheelOver(registration.Find<QLabel>(QStringLiteral("rzPbottom")));
+    QVERIFY(editor->isHidden());
+    registration.window->MoveToCell("A3708");
+    QVERIFY(registration.window->View().StartEdit());
+    turnWheelOver(registration.Button("rzsave"));
     QVERIFY(!registration.window->View().IsEditing());
+}
+
+void GwyInfoFormTest::aPhotoChosenOnThePhotoCellIsStoredWithItsFileBytes() {
+    const Registration registration;
+    const osmir::test::TempDir pictures;
+    // Of portrait proportion: taken whole, without the crop dialog.
+    QImage portrait(300, 375, QImage::Format_RGB32);
+    portrait.fill(Qt::darkCyan);
+    const QString chosen = Q((pictures / "portrait.jpg").string());
+    QVERIFY(portrait.save(chosen));
+
+    registration.window->NewPerson();
+    QVERIFY(registration.ShowActive());
+    registration.FillNewPerson("冯十二");
+    const auto photo = registration.Form().Index().Find("photo");
+    QVERIFY(photo.has_value());
+    registration.window->MoveToCell("photo");
+    osmir::ui::TSheetView& view = registration.window->View();
+    // A person without a photo file goes straight to the choice of a picture.
+    Prompter::AddAnswer(PromptAnswer::Path(chosen));
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {},
+                       view.CellRect(photo->col, photo->row).center());
+    QCOMPARE(Prompter::Asked().size(), std::size_t{1});
+    QCOMPARE(Prompter::Asked().front().kind, PromptRecord::Kind::OpenFile);
+
+    const std::filesystem::path file = registration.Form().PhotoFile();
+    QVERIFY(std::filesystem::exists(file));
+    QCOMPARE(registration.Form().Sheet().GetCellImage(photo->col, photo->row).style,
+             osmir::edit::kImagePhoto);
+    QVERIFY(!registration.Form().Saved());
+    registration.Button("rzsave")->click();
+    QCOMPARE(Prompts().back(), Prompt(Prompter::kNoticeCaption, kSaved));
+    const std::string stored = Registration::Stored("A57", "A5701", registration.Form().PersonId());
+    QVERIFY(!stored.empty());
+    QCOMPARE(stored, osmir::ReadWholeFile(file));
+}
+
+void GwyInfoFormTest::theCodePickerClearsACodeCellOrLeavesItWhenCancelled() {
+    const Registration registration;
+    registration.window->OpenPerson(Registration::PersonIds().front());
+    QVERIFY(registration.ShowActive());
+    TRegistrationSheet& form = registration.Form();
+    const auto date = form.Index().Find("A0144");
+    QVERIFY(date.has_value());
+    form.SetCellTextByName("A0141A", "中国共产党");
+    form.SetCellValueByName("A0141A", "01");
+    form.ApplyPartyRule();
+    registration.window->MoveToCell("A0141A");
+
+    // The cell's button clicked, as the view reports it.
+    const auto party = form.Index().Find("A0141A");
+    const auto pick = [&](const std::function<void(osmir::ui::TfrmCodeTree&)>& act) {
+        return osmir::test::WhileModal<osmir::ui::TfrmCodeTree>(act, [&] {
+            registration.window->Rules().OnButtonCellClicked(party->col, party->row, 0);
+        });
+    };
+    osmir::test::ModalVisit visit = pick([](osmir::ui::TfrmCodeTree& picker) { picker.reject(); });
+    QVERIFY(visit.opened);
+    QCOMPARE(Q(form.GetCellTextByName("A0141A")), QStringLiteral("中国共产党"));
+    QCOMPARE(Q(form.GetCellValueByName("A0141A")), QStringLiteral("01"));
+
+    visit = pick([](osmir::ui::TfrmCodeTree& picker) {
+        picker.findChild<QPushButton*>(QStringLiteral("RzBitBtn1"))->click();
+    });
+    QVERIFY(visit.opened);
+    QVERIFY(!visit.leftOpen);
+    QCOMPARE(Q(form.GetCellTextByName("A0141A")), QString());
+    QCOMPARE(Q(form.GetCellValueByName("A0141A")), QString());
+    // The party rule follows the pick: no date of joining without a party.
+    QCOMPARE(form.Sheet().GetCellInput(date->col, date->row), osmir::edit::kInputLocked);
+    QVERIFY(!form.Saved());
+    QVERIFY(Prompts().isEmpty());
 }
 
 void GwyInfoFormTest::aCellNamedFromOutsideBecomesCurrentAndFramed() {

@@ -83,12 +83,13 @@ TFrmGwyInfo::TFrmGwyInfo(const AppPaths& paths, TdtmSQL& dataModule, TOpenCodeSt
     : QDialog(parent), paths_(paths),
       form_(paths, dataModule, codeTables, static_cast<edit::TRegistrationCallbacks&>(*this)),
       resumeBox_(ResumeBox()), rules_(form_, static_cast<edit::TRegistrationHost&>(*this)),
-      relay_(rules_, [this] { ShowStatusLine(); }), topPanel_(new QWidget(this)),
+      topPanel_(new QWidget(this)),
       btnUp_(AddButton(QStringLiteral("btnUp"), QStringLiteral("上一位(&P)"))),
       btnDown_(AddButton(QStringLiteral("btnDown"), QStringLiteral("下一位(&N)"))),
       rzadd_(AddButton(QStringLiteral("rzadd"), QStringLiteral("增加(&A)"))),
-      view_(new TSheetView(form_.Sheet(), relay_, this)), rzPbottom_(new QLabel(this)),
-      edtJL_(new TResumeEditor(view_->viewport())) {
+      view_(new TSheetView(form_.Sheet(), rules_, this)), rzPbottom_(new QLabel(this)),
+      edtJL_(new TResumeEditor(view_->viewport())),
+      currentCellWatch_(form_.Sheet(), [this] { ShowStatusLine(); }) {
     setObjectName(QStringLiteral("FrmGwyInfo"));
     setWindowTitle(kCaption);
     setModal(true);
@@ -143,6 +144,9 @@ TFrmGwyInfo::TFrmGwyInfo(const AppPaths& paths, TdtmSQL& dataModule, TOpenCodeSt
 
 TFrmGwyInfo::~TFrmGwyInfo() {
     QApplication::instance()->removeEventFilter(this);
+    // The view watches the form's sheet: it goes before the form does, not with the other
+    // children after every member is gone.
+    delete view_;
 }
 
 QPushButton* TFrmGwyInfo::AddButton(const QString& objectName, const QString& caption) {

@@ -10,8 +10,8 @@
 #include "edit/registrationhost.h"
 #include "edit/registrationrules.h"
 #include "edit/registrationsheet.h"
+#include "edit/ui/currentcellwatch.h"
 #include "edit/ui/jledit.h"
-#include "edit/ui/sheeteventrelay.h"
 
 #include <QDialog>
 
@@ -40,7 +40,7 @@ class TFrmGwyInfo : public QDialog,
 
 public:
     // Loads the registration template of the program folder (EFileError, ESheetTemplateError
-    // when it cannot be). Everything given outlives the window.
+    // when it cannot be). The data module and the code tables outlive the window.
     TFrmGwyInfo(const AppPaths& paths, TdtmSQL& dataModule, TOpenCodeStru& codeTables,
                 QWidget* parent = nullptr);
     ~TFrmGwyInfo() override;
@@ -114,11 +114,10 @@ private:
     void LeaveResumeEditor();
     void MoveToNamedCell(std::string_view cellName);
 
-    const AppPaths& paths_;
+    const AppPaths paths_;
     edit::TRegistrationSheet form_;
     TJLEdit resumeBox_;
     edit::TRegistrationRules rules_;
-    TSheetEventRelay relay_;
     QWidget* topPanel_;
     QPushButton* btnUp_;
     QPushButton* btnDown_;
@@ -126,6 +125,8 @@ private:
     TSheetView* view_;
     QLabel* rzPbottom_;
     TResumeEditor* edtJL_;
+    // Made after the status line it updates.
+    TCurrentCellWatch currentCellWatch_;
     bool leavingResumeEditor_ = false;
     bool shown_ = false;
     std::string cellBeforeShow_;
