@@ -66,6 +66,8 @@ class XServer:
 
     def __init__(self, work: Path, screen=SCREEN):
         self.screen = screen
+        # width x height in pixels
+        self.size = tuple(int(number) for number in screen.split("x")[:2])
         self.log = work / "xvfb.log"
         self.process = None
         self.display = None

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QScreen>
 #include <QShortcut>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -94,6 +95,11 @@ TFrmGwyInfo::TFrmGwyInfo(const AppPaths& paths, TdtmSQL& dataModule, TOpenCodeSt
     setWindowTitle(kCaption);
     setModal(true);
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+    // The available area first: where no window manager maximises the window, it still fills
+    // the screen.
+    if (const QScreen* shownOn = screen(); shownOn != nullptr) {
+        setGeometry(shownOn->availableGeometry());
+    }
     setWindowState(windowState() | Qt::WindowMaximized);
 
     QPushButton* rzsave = AddButton(QStringLiteral("rzsave"), QStringLiteral("保存(&S)"));
