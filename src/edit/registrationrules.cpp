@@ -65,7 +65,6 @@ constexpr std::array<std::string_view, 7> kRowMenuPrefixes = {"A06", "A61", "A60
 // A revealed row is entered at its third column; a revealed post above its organisation, on
 // the first row of its five.
 constexpr int kRevealColumn = 3;
-constexpr int kPostCursorColumn = 8;
 constexpr int kPostBlockHalf = 2;
 
 bool Contains(std::string_view text, std::string_view part) {
@@ -541,7 +540,8 @@ void TRegistrationRules::RevealNextRow(int count, int buttonRow) {
 
 void TRegistrationRules::RevealNextPostGroup() {
     std::optional<TcellPositioin> category;
-    for (int post = 1; post < TA02Common::kRowSlots; ++post) {
+    int post = 1;
+    for (; post < TA02Common::kRowSlots; ++post) {
         category = form_.Index().Find(RowCellName(kPostCategoryField, post));
         if (category && form_.Sheet().IsRowHidden(category->row)) {
             break;
@@ -550,14 +550,19 @@ void TRegistrationRules::RevealNextPostGroup() {
     if (!category) {
         return;
     }
+    post = std::min(post, TA02Common::kRowSlots - 1);
     TSheet& sheet = form_.Sheet();
     sheet.ShowRows(category->row - kPostBlockHalf, category->row + kPostBlockHalf);
     if (sheet.GetCellDisplayText(category->col, category->row).empty()) {
         sheet.SetCellText(category->col, category->row, std::string(kCivilServantPost));
         sheet.SetCellValue(category->col, category->row, std::string(kCivilServantPostCode));
     }
-    const TCellPos from = CurrentCell();
-    sheet.MoveFrom(from.col, from.row, kPostCursorColumn, category->row - kPostBlockHalf);
+    // The cursor goes to the shown post's organisation, where its entry begins; a template
+    // without that cell keeps the cursor where it is.
+    if (const auto organisation = form_.Index().Find(RowCellName(kPostOrgField, post))) {
+        const TCellPos from = CurrentCell();
+        sheet.MoveFrom(from.col, from.row, organisation->col, organisation->row);
+    }
     form_.RefreshHighlight();
 }
 

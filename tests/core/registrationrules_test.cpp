@@ -597,7 +597,8 @@ TEST_F(RegistrationRulesTest, ThePostsButtonShowsTheNextPostAsACivilServantPost)
     EXPECT_TRUE(HiddenRowsOf(second - 2, second + 2).empty());
     EXPECT_EQ(TextOf("A0222_1"), kCivilServantPost);
     EXPECT_EQ(CodeOf("A0222_1"), "01");
-    EXPECT_EQ(CurrentPos(), (TCellPos{8, second - 2}));
+    // The cursor on the shown post's organisation, where its entry begins.
+    EXPECT_EQ(CurrentPos(), (TCellPos{Place("A0201_1").col, Place("A0201_1").row}));
     EXPECT_TRUE(Sheet().IsRowHidden(Place("A0222_2").row));
 
     Click("btn_A0192");
