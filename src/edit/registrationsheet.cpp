@@ -366,12 +366,13 @@ bool TRegistrationSheet::ReadSheetIntoSets() {
 bool TRegistrationSheet::Save() {
     sheet_.EndEdit();
     bool stored = false;
+    std::optional<TStoredPostTitles> titles;
     if (ReadSheetIntoSets()) {
         // Last, because the other handlers compose the base record's summaries.
         a01_.Save();
         DocumentSet(kPhotoSet).AcceptChanges();
         try {
-            dataModule_.SavePerson();
+            titles = StorePersonAndTitles();
             stored = true;
         } catch (const std::exception& error) {
             callbacks_.ShowError(Prompt(kNoticeCaption, error.what()), DescribeError(error));
@@ -381,26 +382,29 @@ bool TRegistrationSheet::Save() {
     if (stored) {
         saved_ = true;
         callbacks_.ShowMessage(Prompt(kNoticeCaption, kSavedMessage));
-        StorePersonAndTitles();
+        if (titles) {
+            titles->ShowIn(titleCells_);
+            sheet_.Redraw();
+        }
+        if (std::find(personList_.begin(), personList_.end(), personId_) == personList_.end()) {
+            personList_.push_back(personId_);
+            personIndex_ = static_cast<int>(personList_.size()) - 1;
+        }
     }
     ResetSets();
     return stored;
 }
 
-void TRegistrationSheet::StorePersonAndTitles() {
-    if (orgTable_ != nullptr && orgTable_->RootNode() != nullptr) {
-        try {
-            UpdatePostTitles(dataModule_, personId_, titleCells_);
-        } catch (const std::exception& error) {
-            // The person is stored; only the titles composed from it are missing.
-            callbacks_.ShowError(Prompt(kNoticeCaption, error.what()), DescribeError(error));
-        }
-        sheet_.Redraw();
+// The post titles are composed when the organisation tree is there to compose them from; they
+// go in with the person, so that a failure of either stores neither.
+std::optional<TStoredPostTitles> TRegistrationSheet::StorePersonAndTitles() {
+    if (orgTable_ == nullptr || orgTable_->RootNode() == nullptr) {
+        dataModule_.SavePerson();
+        return std::nullopt;
     }
-    if (std::find(personList_.begin(), personList_.end(), personId_) == personList_.end()) {
-        personList_.push_back(personId_);
-        personIndex_ = static_cast<int>(personList_.size()) - 1;
-    }
+    TStoredPostTitles titles;
+    dataModule_.SavePerson([&] { titles = StorePostTitles(dataModule_, personId_, titleCells_); });
+    return titles;
 }
 
 bool TRegistrationSheet::CancelChanges() {

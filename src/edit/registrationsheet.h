@@ -24,6 +24,7 @@
 #include "edit/sheetmessages.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -186,7 +187,7 @@ private:
     void PhotoReplacedOnSheet(const std::string& jpeg);
     void DeletePhotoFile();
     TCommonStru& PhotoSetWithRow();
-    void StorePersonAndTitles();
+    std::optional<TStoredPostTitles> StorePersonAndTitles();
     bool OpenListedPerson(int index);
 
     AppPaths paths_;
