@@ -519,9 +519,11 @@ void TRegistrationSheet::FrameRange(const TCellRange& range, int style) {
 }
 
 void TRegistrationSheet::RefreshHighlight() {
-    for (const TCellPos& cell : sheet_.NamedCells()) {
-        if (sheet_.GetCellBorder(cell.col, cell.row, TBorderSide::Left) == kBorderThick) {
-            FrameRange(sheet_.GetMergedRange(cell.col, cell.row), kBorderFrame);
+    // The index lists the named cells without passing over every stored cell of the sheet.
+    for (const TNamedCell& cell : index_.CellsByColumn()) {
+        const auto [col, row] = cell.position;
+        if (sheet_.GetCellBorder(col, row, TBorderSide::Left) == kBorderThick) {
+            FrameRange(sheet_.GetMergedRange(col, row), kBorderFrame);
         }
     }
     const int col = sheet_.GetCurrentCol();
