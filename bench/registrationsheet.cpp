@@ -60,8 +60,8 @@ void BM_OpenFullPerson(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenFullPerson)->Unit(benchmark::kMillisecond);
 
-// Checks, reading the sheet into the sets, storing the person in one transaction and composing
-// the post titles; the sheet keeps what was opened, so every save does the same work.
+// Checks, reading the sheet into the sets, and storing the person with the post titles composed
+// from it in one transaction; the sheet keeps what was opened, so every save does the same work.
 void BM_SaveFullPerson(benchmark::State& state) {
     FormOnSyntheticData& data = Data();
     data.form.OpenPerson(data.folder.FullPerson());

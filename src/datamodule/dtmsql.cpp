@@ -171,13 +171,16 @@ void TdtmSQL::SaveSet(TCommonStru& set) {
     set.SetModified(false);
 }
 
-bool TdtmSQL::SavePerson() {
+bool TdtmSQL::SavePerson(const std::function<void()>& alsoStore) {
     TPsnStru& document = CurrentPsnStru();
     const bool listingCurrent = personListing_.IsCurrent(database_);
     {
         TTransactionScope transaction(database_);
         for (int i = 0; i < document.SetCount(); ++i) {
             SaveSet(document.GetSet(i));
+        }
+        if (alsoStore) {
+            alsoStore();
         }
         transaction.Commit();
     }
@@ -210,7 +213,9 @@ void TdtmSQL::WritePersonRows(std::string_view personId, const std::function<voi
         personListing_.PersonsWritten(database_, {std::string(personId)}, listingCurrent);
     };
     try {
+        TTransactionScope transaction(database_);
         write();
+        transaction.Commit();
     } catch (...) {
         follow();
         throw;

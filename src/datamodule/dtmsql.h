@@ -60,16 +60,18 @@ public:
     // the stored rows of the first row's key and inserts the set's posted rows. Runs inside the
     // caller's transaction.
     void SaveSet(TCommonStru& set);
-    // Every set of the current document in one transaction; rolls back and rethrows on failure.
-    bool SavePerson();
+    // Every set of the current document, then `alsoStore` (writes of the saved persons' rows
+    // composed from what the sets stored, such as the post titles), in one transaction; rolls
+    // back and rethrows when anything fails, so that a failure stores nothing.
+    bool SavePerson(const std::function<void()>& alsoStore = nullptr);
     // The organisation set in one transaction; false after rolling back on any failure.
     bool SaveOrgSet();
     // The same for a caller that reports why a save failed: rolls back and rethrows.
     void StoreOrgSet();
 
-    // Runs `write`, statements outside any transaction that change rows of this person alone
-    // (titles and flags composed after a save), and lets the listing index follow them, also
-    // when `write` fails half-way.
+    // Runs `write`, statements that change rows of this person alone (titles and flags composed
+    // from the stored rows), in one transaction: a failure rolls it back and is rethrown. The
+    // listing index follows either way.
     void WritePersonRows(std::string_view personId, const std::function<void()>& write);
 
     void DeletePersonRows(const TCommonStru& set, std::string_view personId);

@@ -14,17 +14,22 @@ std::string LengthMessage(const TFieldInfo& field, int maxLength) {
            std::to_string(maxLength / 2) + "个汉字)，请重新输入";
 }
 
-std::size_t StoredLength(const TFieldInfo& field, const std::string& value) {
-    return field.GetDataType() == TDataType::atblb ? value.size() : GbkByteLength(value);
-}
+// A field's limit, read from its definition once for all the values checked against it.
+struct TFieldLimit {
+    const TFieldInfo& field;
+    int maxLength;
+    bool bytes; // the length of a bytes field is its byte count, else its GBK byte length
 
-void Check(const TCommonStru& set, int fieldIndex, int row, const std::string& value) {
-    const TFieldInfo& field = set.GetField(fieldIndex);
-    const int maxLength = field.GetMaxLength();
-    const std::size_t length = StoredLength(field, value);
-    if (maxLength < 0 || length > static_cast<std::size_t>(maxLength)) {
-        throw EFieldLengthError(LengthMessage(field, maxLength), set.SetCode(),
-                                field.GetFieldName(), row, length, maxLength);
+    explicit TFieldLimit(const TFieldInfo& info)
+        : field(info), maxLength(info.GetMaxLength()),
+          bytes(info.GetDataType() == TDataType::atblb) {}
+};
+
+void Check(const TCommonStru& set, const TFieldLimit& limit, int row, const std::string& value) {
+    const std::size_t length = limit.bytes ? value.size() : GbkByteLength(value);
+    if (limit.maxLength < 0 || length > static_cast<std::size_t>(limit.maxLength)) {
+        throw EFieldLengthError(LengthMessage(limit.field, limit.maxLength), set.SetCode(),
+                                limit.field.GetFieldName(), row, length, limit.maxLength);
     }
 }
 
@@ -32,8 +37,9 @@ void Check(const TCommonStru& set, int fieldIndex, int row, const std::string& v
 
 void TFieldLengthCheck::CheckRows(const TCommonStru& set) {
     for (int f = 0; f < set.FieldCount(); ++f) {
+        const TFieldLimit limit(set.GetField(f));
         for (int r = 0; r < set.RowCount(); ++r) {
-            Check(set, f, r, set.GetRow(r).Values[static_cast<std::size_t>(f)].Value);
+            Check(set, limit, r, set.GetRow(r).Values[static_cast<std::size_t>(f)].Value);
         }
     }
 }
@@ -41,7 +47,7 @@ void TFieldLengthCheck::CheckRows(const TCommonStru& set) {
 void TFieldLengthCheck::CheckValues(const TCommonStru& set, int row,
                                     const std::vector<std::string>& values) {
     for (int f = 0; f < set.FieldCount(); ++f) {
-        Check(set, f, row, values.at(static_cast<std::size_t>(f)));
+        Check(set, TFieldLimit(set.GetField(f)), row, values.at(static_cast<std::size_t>(f)));
     }
 }
 

@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <exception>
 #include <optional>
 #include <stdexcept>
@@ -64,15 +63,15 @@ struct TScannedCell {
     std::string value;
 };
 
-// The named cells whose names `keep` accepts, column by column and within a column row by row,
-// each with its code, or its text when it has no code. A failure of the sheet ends the scan: the
-// cells read so far stay.
+// The named cells of the list (in the index's order: column by column and within a column row
+// by row) whose names `keep` accepts, each with its code, or its text when it has no code. A
+// failure of the sheet ends the scan: the cells read so far stay.
 template <typename Keep>
-std::vector<TScannedCell> ScanNamedCells(const TSheet& sheet, const TCellIndex& index,
+std::vector<TScannedCell> ScanNamedCells(const TSheet& sheet, const std::vector<TNamedCell>& list,
                                          const Keep& keep) {
     std::vector<TScannedCell> cells;
     try {
-        for (const TNamedCell& named : index.CellsByColumn()) {
+        for (const TNamedCell& named : list) {
             if (!keep(named.plainName)) {
                 continue;
             }
@@ -86,15 +85,6 @@ std::vector<TScannedCell> ScanNamedCells(const TSheet& sheet, const TCellIndex& 
     } catch (const std::exception&) { // the cells so far stay
     }
     return cells;
-}
-
-std::optional<int> ParseRowNumber(std::string_view text) {
-    int number = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty()) {
-        return std::nullopt;
-    }
-    return number;
 }
 
 } // namespace
@@ -128,7 +118,7 @@ void TBaseCommon::ReadFromGrid() {
     const auto ofTheSet = [&setCode](const std::string& name) {
         return name.starts_with(setCode) || name == kResumeCell;
     };
-    for (TScannedCell& cell : ScanNamedCells(cell_, index_, ofTheSet)) {
+    for (TScannedCell& cell : ScanNamedCells(cell_, index_.CellsByColumn(), ofTheSet)) {
         if (cell.name.starts_with(setCode)) {
             if (TFieldInfo* field = stru.FindField(cell.name)) {
                 field->SetValue(std::move(cell.value));
@@ -147,12 +137,8 @@ void TBaseCommon::ReadRowFromGrid(int rowIndex) {
     stru.SetRowIndex(rowIndex);
     const std::string& setCode = stru.SetCode();
     // A suffix that is no row number names no row of the set: that cell is passed over.
-    const auto ofTheRow = [&setCode, rowIndex](const std::string& name) {
-        const std::size_t bar = name.find('_');
-        return bar != std::string::npos && bar != 0 && name.starts_with(setCode) &&
-               ParseRowNumber(std::string_view(name).substr(bar + 1)) == rowIndex;
-    };
-    for (TScannedCell& cell : ScanNamedCells(cell_, index_, ofTheRow)) {
+    const auto ofTheSet = [&setCode](const std::string& name) { return name.starts_with(setCode); };
+    for (TScannedCell& cell : ScanNamedCells(cell_, index_.CellsOfRow(rowIndex), ofTheSet)) {
         const std::size_t bar = cell.name.find('_');
         if (TFieldInfo* field = stru.FindField(std::string_view(cell.name).substr(0, bar))) {
             field->SetValue(std::move(cell.value));

@@ -5,7 +5,9 @@
 #include "edit/sheet.h"
 
 #include <algorithm>
+#include <charconv>
 #include <iterator>
+#include <system_error>
 
 namespace osmir::edit {
 
@@ -39,6 +41,11 @@ TCellIndex::TCellIndex(const TSheet& sheet) {
     std::stable_sort(
         cellsByColumn_.begin(), cellsByColumn_.end(),
         [](const TNamedCell& a, const TNamedCell& b) { return a.position.col < b.position.col; });
+    for (const TNamedCell& cell : cellsByColumn_) {
+        if (const std::optional<int> rowNumber = RowNumberOf(cell.plainName)) {
+            cellsOfRow_[*rowNumber].push_back(cell);
+        }
+    }
     std::sort(hiddenRows_.begin(), hiddenRows_.end());
     hiddenRows_.erase(std::unique(hiddenRows_.begin(), hiddenRows_.end()), hiddenRows_.end());
 }
@@ -49,6 +56,26 @@ std::string TCellIndex::PlainName(std::string_view name) {
     std::copy_if(name.begin(), name.end(), std::back_inserter(plain),
                  [](char c) { return c != '@'; });
     return plain;
+}
+
+const std::vector<TNamedCell>& TCellIndex::CellsOfRow(int rowNumber) const {
+    static const std::vector<TNamedCell> none;
+    const auto found = cellsOfRow_.find(rowNumber);
+    return found == cellsOfRow_.end() ? none : found->second;
+}
+
+std::optional<int> TCellIndex::RowNumberOf(std::string_view name) {
+    const std::size_t bar = name.find('_');
+    if (bar == std::string_view::npos || bar == 0 || bar + 1 == name.size()) {
+        return std::nullopt;
+    }
+    const std::string_view digits = name.substr(bar + 1);
+    int number = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (error != std::errc() || end != digits.data() + digits.size()) {
+        return std::nullopt;
+    }
+    return number;
 }
 
 std::optional<TcellPositioin> TCellIndex::Find(std::string_view name) const {

@@ -52,6 +52,12 @@ public:
     // Every named cell column by column, and within a column row by row: the order in which a
     // set's fields are read from the sheet, so that reading visits only the named cells.
     const std::vector<TNamedCell>& CellsByColumn() const { return cellsByColumn_; }
+    // The named cells whose names carry that row number, in the same order: what a multi-row
+    // set reads for one of its rows, without passing over every other cell.
+    const std::vector<TNamedCell>& CellsOfRow(int rowNumber) const;
+    // The row number after the name's first "_" (not its first character), when all that
+    // follows it is a number.
+    static std::optional<int> RowNumberOf(std::string_view name);
 
 private:
     void AddHiddenRows(std::string_view name, int row);
@@ -60,6 +66,7 @@ private:
     TTabOrder tabOrder_;
     std::vector<int> hiddenRows_;
     std::vector<TNamedCell> cellsByColumn_;
+    std::unordered_map<int, std::vector<TNamedCell>> cellsOfRow_;
 };
 
 } // namespace osmir::edit

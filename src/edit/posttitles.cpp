@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace osmir::edit {
@@ -18,28 +19,40 @@ namespace {
 
 constexpr std::size_t kMaxGroups = 20;
 constexpr std::size_t kMaxLevels = 9;
+constexpr std::string_view kShortTitleField = "A0192";
+constexpr std::string_view kFullTitleField = "A0192A";
 
 // One row per organisation on the path of each titled post, from the post's nearest enclosing
 // legal-entity unit down to its own organisation; organisation groups are left out. The
 // pseudo organisation "XXX" is a unit of its own without a short name; "001.001" counts as a
 // unit whatever its type. The path follows whole code segments, so "001.0011" is not below
-// "001.001". A post's rows stay together: posts of equal sort key follow their sort number, then
-// the order they were stored in, before the path's codes.
+// "001.001": the organisations of a post's path are those whose code is the post's
+// organisation code cut before one of its dots, or the whole code, each found by its key. A
+// post's rows stay together: posts of equal sort key follow their sort number, then the order
+// they were stored in, before the path's codes.
 const std::string& PathRowsSql() {
     static const std::string sql =
-        "with ORGS as ("
-        " select B0111, B0105, case when B0111 = '001.001' and B0194 = '2' then '1' else B0194"
-        " end as KIND from B01 where B0111 <> 'XXX'"
-        " union all select 'XXX', '', '1'),"
-        " POSTS as ("
+        "with recursive POSTS as materialized ("
         " select rowid as POSTROW, A0201, A0201A, A0215A, A0278, " +
         SortNumberOf("SORTID") +
         " as SORTNUMBER,"
         " coalesce(nullif(A0223, ''), 0) + case when A0278 = '1' then 0 else 1000 end as SORTKEY"
         " from A02 where A0000 = :A0000 and A0281 = '1'),"
+        " DOTS(POSTROW, CODE, AT) as ("
+        " select POSTROW, A0201, instr(A0201, '.') from POSTS"
+        " union all select POSTROW, CODE, AT + instr(substr(CODE, AT + 1), '.') from DOTS"
+        " where instr(substr(CODE, AT + 1), '.') > 0),"
+        " PATHCODES(POSTROW, CODE) as ("
+        " select POSTROW, substr(CODE, 1, AT - 1) from DOTS where AT > 0"
+        " union all select POSTROW, A0201 from POSTS),"
+        " ORGS as ("
+        " select C.POSTROW, O.B0111, O.B0105,"
+        " case when O.B0111 = '001.001' and O.B0194 = '2' then '1' else O.B0194 end as KIND"
+        " from PATHCODES C join B01 O on O.B0111 = C.CODE where O.B0111 <> 'XXX'"
+        " union all select POSTROW, 'XXX', '', '1' from PATHCODES where CODE = 'XXX'),"
         " PATHS as materialized ("
         " select P.*, O.B0111, O.B0105, O.KIND from POSTS P join ORGS O"
-        " on P.A0201 = O.B0111 or substr(P.A0201, 1, length(O.B0111) + 1) = O.B0111 || '.')"
+        " on O.POSTROW = P.POSTROW)"
         " select R.A0278, R.KIND, R.B0105, R.A0201A,"
         " case when R.B0111 = R.A0201 then R.A0215A else '' end as POSTNAME"
         " from PATHS R"
@@ -55,7 +68,7 @@ const std::string& PrincipalPostSql() {
     static const std::string sql =
         "update A02 set A0295 = '1' where rowid = ("
         " select P.rowid from A02 P left join B01 O on O.B0111 = P.A0201"
-        " where P.A0000 = :A0000 and P.A0278 = '1' and coalesce(P.A0221, '') <> ''"
+        " where P.A0000 = :A0000 and +P.A0278 = '1' and coalesce(P.A0221, '') <> ''"
         " order by P.A0221, O.SORTID is null, " +
         SortNumberOf("O.SORTID") + ", P.A0288 limit 1)";
     return sql;
@@ -158,11 +171,11 @@ std::string WithEarlier(const std::string& current, const std::string& earlier) 
     return earlier.empty() ? current : current + "（原" + earlier + "）";
 }
 
-void StoreTitle(TSQLiteDatabase& database, std::string_view personId, const std::string& field,
+void StoreTitle(TSQLiteDatabase& database, std::string_view personId, std::string_view field,
                 const std::string& title) {
     database.SetTextParam(":A0000", std::string(personId));
     database.SetTextParam(":TITLE", title);
-    database.Execute("update A01 set " + field + " = :TITLE where A0000 = :A0000");
+    database.Execute("update A01 set " + std::string(field) + " = :TITLE where A0000 = :A0000");
 }
 
 } // namespace
@@ -183,33 +196,37 @@ std::optional<TPostTitles> ComposePostTitles(TdtmSQL& dataModule, std::string_vi
                        WithEarlier(now.fullTitle, before.fullTitle)};
 }
 
-std::optional<TPostTitles> UpdatePostTitles(TdtmSQL& dataModule, std::string_view personId,
-                                            TPostTitleCells& cells) {
-    std::optional<TPostTitles> titles = ComposePostTitles(dataModule, personId);
-    struct Title {
-        const char* field;
-        const std::string* text;
-    };
-    std::vector<Title> emptyCells;
-    if (titles) {
-        for (const Title title :
-             {Title{"A0192", &titles->shortTitle}, Title{"A0192A", &titles->fullTitle}}) {
-            if (!cells.ShowsText(title.field)) {
-                emptyCells.push_back(title);
+void TStoredPostTitles::ShowIn(TPostTitleCells& cells) const {
+    for (const std::string& field : filledFields) {
+        cells.ShowText(field, field == kShortTitleField ? titles->shortTitle : titles->fullTitle);
+    }
+}
+
+TStoredPostTitles StorePostTitles(TdtmSQL& dataModule, std::string_view personId,
+                                  const TPostTitleCells& cells) {
+    TStoredPostTitles stored{ComposePostTitles(dataModule, personId), {}};
+    TSQLiteDatabase& database = dataModule.Database();
+    if (stored.titles) {
+        for (const auto& [field, text] : {std::pair{kShortTitleField, &stored.titles->shortTitle},
+                                          std::pair{kFullTitleField, &stored.titles->fullTitle}}) {
+            if (!cells.ShowsText(field)) {
+                StoreTitle(database, personId, field, *text);
+                stored.filledFields.emplace_back(field);
             }
         }
     }
-    TSQLiteDatabase& database = dataModule.Database();
-    for (const Title& title : emptyCells) {
-        dataModule.WritePersonRows(
-            personId, [&] { StoreTitle(database, personId, title.field, *title.text); });
-        cells.ShowText(title.field, *title.text);
-    }
-    dataModule.WritePersonRows(personId, [&] {
-        database.SetTextParam(":A0000", std::string(personId));
-        database.Execute(PrincipalPostSql());
-    });
-    return titles;
+    database.SetTextParam(":A0000", std::string(personId));
+    database.Execute(PrincipalPostSql());
+    return stored;
+}
+
+std::optional<TPostTitles> UpdatePostTitles(TdtmSQL& dataModule, std::string_view personId,
+                                            TPostTitleCells& cells) {
+    TStoredPostTitles stored;
+    dataModule.WritePersonRows(personId,
+                               [&] { stored = StorePostTitles(dataModule, personId, cells); });
+    stored.ShowIn(cells);
+    return stored.titles;
 }
 
 } // namespace osmir::edit

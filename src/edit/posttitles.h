@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace osmir {
 class TdtmSQL;
@@ -35,11 +36,26 @@ public:
 // posts in one unit share the names of the organisations they have in common.
 std::optional<TPostTitles> ComposePostTitles(TdtmSQL& dataModule, std::string_view personId);
 
-// After a save: composes the titles, stores each in the person's base record and shows it in
-// its cell when the cell is empty, then flags the principal post: among the current posts with
-// a post level, the one of the lowest level, then of the organisation sorting first, then
-// reached earliest. Other posts keep their flags. Separate statements, outside any transaction;
-// the form repaints when this returns. Returns what was composed.
+// What a save stored of the titles: those composed, and the fields whose empty cells are to
+// show them once the save is committed.
+struct TStoredPostTitles {
+    std::optional<TPostTitles> titles;
+    std::vector<std::string> filledFields; // "A0192", "A0192A"
+    // Shows each stored title in its cell.
+    void ShowIn(TPostTitleCells& cells) const;
+};
+
+// Composes the titles from the rows as stored, stores each in the person's base record where
+// its cell is empty, so that a title the user typed is kept, then flags the principal post:
+// among the current posts with a post level, the one of the lowest level, then of the
+// organisation sorting first, then reached earliest. Other posts keep their flags. Statements
+// of the caller's transaction; the cells are not touched.
+TStoredPostTitles StorePostTitles(TdtmSQL& dataModule, std::string_view personId,
+                                  const TPostTitleCells& cells);
+
+// The same in one transaction of its own, then the stored titles shown in their cells; a
+// failure stores and shows nothing. The form repaints when this returns. Returns what was
+// composed.
 std::optional<TPostTitles> UpdatePostTitles(TdtmSQL& dataModule, std::string_view personId,
                                             TPostTitleCells& cells);
 

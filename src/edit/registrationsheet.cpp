@@ -381,12 +381,13 @@ bool TRegistrationSheet::ReadSheetIntoSets() {
 bool TRegistrationSheet::Save() {
     sheet_.EndEdit();
     bool stored = false;
+    std::optional<TStoredPostTitles> titles;
     if (ReadSheetIntoSets()) {
         // Last, because the other handlers compose the base record's summaries.
         a01_.Save();
         DocumentSet(kPhotoSet).AcceptChanges();
         try {
-            dataModule_.SavePerson();
+            titles = StorePersonAndTitles();
             stored = true;
         } catch (const std::exception& error) {
             callbacks_.ShowError(Prompt(kNoticeCaption, error.what()), DescribeError(error));
@@ -396,26 +397,29 @@ bool TRegistrationSheet::Save() {
     if (stored) {
         saved_ = true;
         callbacks_.ShowMessage(Prompt(kNoticeCaption, kSavedMessage));
-        StorePersonAndTitles();
+        if (titles) {
+            titles->ShowIn(titleCells_);
+            sheet_.Redraw();
+        }
+        if (std::find(personList_.begin(), personList_.end(), personId_) == personList_.end()) {
+            personList_.push_back(personId_);
+            personIndex_ = static_cast<int>(personList_.size()) - 1;
+        }
     }
     ResetSets();
     return stored;
 }
 
-void TRegistrationSheet::StorePersonAndTitles() {
-    if (orgTable_ != nullptr && orgTable_->RootNode() != nullptr) {
-        try {
-            UpdatePostTitles(dataModule_, personId_, titleCells_);
-        } catch (const std::exception& error) {
-            // The person is stored; only the titles composed from it are missing.
-            callbacks_.ShowError(Prompt(kNoticeCaption, error.what()), DescribeError(error));
-        }
-        sheet_.Redraw();
+// The post titles are composed when the organisation tree is there to compose them from; they
+// go in with the person, so that a failure of either stores neither.
+std::optional<TStoredPostTitles> TRegistrationSheet::StorePersonAndTitles() {
+    if (orgTable_ == nullptr || orgTable_->RootNode() == nullptr) {
+        dataModule_.SavePerson();
+        return std::nullopt;
     }
-    if (std::find(personList_.begin(), personList_.end(), personId_) == personList_.end()) {
-        personList_.push_back(personId_);
-        personIndex_ = static_cast<int>(personList_.size()) - 1;
-    }
+    TStoredPostTitles titles;
+    dataModule_.SavePerson([&] { titles = StorePostTitles(dataModule_, personId_, titleCells_); });
+    return titles;
 }
 
 bool TRegistrationSheet::CancelChanges() {
@@ -530,9 +534,11 @@ void TRegistrationSheet::FrameRange(const TCellRange& range, int style) {
 }
 
 void TRegistrationSheet::RefreshHighlight() {
-    for (const TCellPos& cell : sheet_.NamedCells()) {
-        if (sheet_.GetCellBorder(cell.col, cell.row, TBorderSide::Left) == kBorderThick) {
-            FrameRange(sheet_.GetMergedRange(cell.col, cell.row), kBorderFrame);
+    // The index lists the named cells without passing over every stored cell of the sheet.
+    for (const TNamedCell& cell : index_.CellsByColumn()) {
+        const auto [col, row] = cell.position;
+        if (sheet_.GetCellBorder(col, row, TBorderSide::Left) == kBorderThick) {
+            FrameRange(sheet_.GetMergedRange(col, row), kBorderFrame);
         }
     }
     const int col = sheet_.GetCurrentCol();

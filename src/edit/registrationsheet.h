@@ -25,6 +25,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -213,7 +214,7 @@ private:
     void PhotoReplacedOnSheet(const std::string& jpeg);
     void DeletePhotoFile();
     TCommonStru& PhotoSetWithRow();
-    void StorePersonAndTitles();
+    std::optional<TStoredPostTitles> StorePersonAndTitles();
     bool OpenListedPerson(int index);
 
     AppPaths paths_;

@@ -135,8 +135,13 @@ TSQLiteDatabase::TSQLiteDatabase(const std::filesystem::path& fileName)
 TSQLiteDatabase::~TSQLiteDatabase() = default;
 
 void TSQLiteDatabase::Execute(const std::string& sql) {
-    const SQLiteStatement statement = Prepare(sql);
+    // Taken before anything can fail, so that no parameter survives into a later statement.
+    const std::vector<TSQliteParam> params = std::exchange(params_, {});
+    SQLiteStatement statement = TakePrepared(sql);
+    BindParams(statement.get(), params, sql);
     StepToEnd(statement.get(), sql);
+    // Kept only when it ran to its end; a failed one is finalised.
+    KeepPrepared(sql, std::move(statement));
 }
 
 std::unique_ptr<TSQLiteTable> TSQLiteDatabase::Query(const std::string& sql) {
@@ -258,7 +263,9 @@ void TSQLiteDatabase::RaiseSQLiteError(const std::string& heading, const std::st
 }
 
 SQLiteStatement TSQLiteDatabase::PrepareQuery(const std::string& sql) {
-    SQLiteStatement statement = Prepare(sql);
+    const std::vector<TSQliteParam> params = std::exchange(params_, {});
+    SQLiteStatement statement = TakePrepared(sql);
+    BindParams(statement.get(), params, sql);
     if (sqlite3_column_count(statement.get()) == 0) {
         throw ESQLiteException("Query needs a statement that returns columns: \"" + sql + "\"");
     }
@@ -295,6 +302,30 @@ void TSQLiteDatabase::StepToEnd(sqlite3_stmt* statement, const std::string& sql)
     if (sqlite3_step(statement) != SQLITE_DONE) {
         sqlite3_reset(statement);
         RaiseSQLiteError("Error executing SQL statement", sql);
+    }
+}
+
+SQLiteStatement TSQLiteDatabase::TakePrepared(const std::string& sql) {
+    if (const auto kept = prepared_.find(sql); kept != prepared_.end()) {
+        SQLiteStatement statement = std::move(kept->second);
+        prepared_.erase(kept);
+        return statement;
+    }
+    return PrepareUnbound(sql);
+}
+
+void TSQLiteDatabase::KeepPrepared(const std::string& sql, SQLiteStatement statement) noexcept {
+    sqlite3_reset(statement.get());
+    sqlite3_clear_bindings(statement.get());
+    // Runs of many different statements (a database's tables and indexes created) would pile
+    // them up: past the bound the kept ones are dropped and gathered anew.
+    constexpr std::size_t kMaxPrepared = 64;
+    try {
+        if (prepared_.size() >= kMaxPrepared) {
+            prepared_.clear();
+        }
+        prepared_.emplace(sql, std::move(statement));
+    } catch (const std::exception&) { // not kept: prepared again next time
     }
 }
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace osmir {
@@ -83,6 +84,17 @@ protected:
     SQLiteStatement PrepareQuery(const std::string& sql);
 
 private:
+    // A table gives its statement back when it goes.
+    friend class TSQLiteTable;
+
+    // Statements of Execute and Query stay prepared, by their text, once they have run: a save
+    // runs the same few dozen statements each time, and preparing one took longer than running
+    // it. A kept statement is reset, holds no lock and no value, and is finalised before the
+    // connection closes. Takes one kept for the text, else prepares it (unbound).
+    SQLiteStatement TakePrepared(const std::string& sql);
+    // Keeps a statement taken or prepared for the text; a failure finalises it instead.
+    void KeepPrepared(const std::string& sql, SQLiteStatement statement) noexcept;
+
     SQLiteStatement PrepareUnbound(const std::string& sql) const;
     void BindParams(sqlite3_stmt* statement, const std::vector<TSQliteParam>& params,
                     const std::string& sql) const;
@@ -92,6 +104,8 @@ private:
     SQLiteLibraryUse library_; // first member: the library outlives the connection
     SQLiteConnection connection_;
     std::vector<TSQliteParam> params_;
+    // After the connection: finalised before it closes.
+    std::unordered_map<std::string, SQLiteStatement> prepared_;
 };
 
 } // namespace osmir

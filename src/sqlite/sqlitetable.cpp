@@ -23,7 +23,7 @@ std::string UpperAscii(std::string text) {
 
 } // namespace
 
-TSQLiteTable::TSQLiteTable(const TSQLiteDatabase& db, std::string sql, SQLiteStatement statement)
+TSQLiteTable::TSQLiteTable(TSQLiteDatabase& db, std::string sql, SQLiteStatement statement)
     : db_(db), sql_(std::move(sql)), statement_(std::move(statement)) {
     const int count = sqlite3_column_count(statement_.get());
     columnNames_.reserve(static_cast<std::size_t>(count));
@@ -33,7 +33,9 @@ TSQLiteTable::TSQLiteTable(const TSQLiteDatabase& db, std::string sql, SQLiteSta
     MoveNext();
 }
 
-TSQLiteTable::~TSQLiteTable() = default;
+TSQLiteTable::~TSQLiteTable() {
+    db_.KeepPrepared(sql_, std::move(statement_));
+}
 
 bool TSQLiteTable::MoveNext() {
     eof_ = true;

@@ -16,8 +16,9 @@ class TSQLiteDatabase;
 class TSQLiteTable {
 public:
     // Takes a statement prepared by db and steps to its first row. Keeps db's reference: the
-    // table must not outlive the connection.
-    TSQLiteTable(const TSQLiteDatabase& db, std::string sql, SQLiteStatement statement);
+    // table must not outlive the connection, which keeps the statement prepared when the table
+    // goes.
+    TSQLiteTable(TSQLiteDatabase& db, std::string sql, SQLiteStatement statement);
     virtual ~TSQLiteTable();
     TSQLiteTable(const TSQLiteTable&) = delete;
     TSQLiteTable& operator=(const TSQLiteTable&) = delete;
@@ -49,7 +50,7 @@ public:
 private:
     bool HasValue(int index) const;
 
-    const TSQLiteDatabase& db_;
+    TSQLiteDatabase& db_;
     std::string sql_;
     SQLiteStatement statement_;
     std::vector<std::string> columnNames_;

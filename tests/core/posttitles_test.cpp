@@ -293,7 +293,8 @@ TEST_F(PostTitles, ThePersonListingFollowsTheStoredTitle) {
     EXPECT_EQ(db.Module().PersonListing().FullReads(), fullReads) << "only the person is read";
 }
 
-TEST_F(PostTitles, AFailingFlagKeepsTheTitlesStoredShownAndListed) {
+// The titles and the flag are one transaction: a failing flag takes the titles back with it.
+TEST_F(PostTitles, AFailingFlagStoresAndShowsNoTitleAndTheListingFollows) {
     AddPost(kOfficeHead, {{"A0221", "0121"}});
     const auto listing = BuildPersonListQuery("", "001.001.001", Subordinates::Excluded);
     ASSERT_TRUE(listing);
@@ -305,11 +306,12 @@ TEST_F(PostTitles, AFailingFlagKeepsTheTitlesStoredShownAndListed) {
 
     FormCells cells;
     EXPECT_THROW(UpdatePostTitles(db.Module(), person, cells), std::exception);
-    EXPECT_EQ(Stored("A0192"), "财政厅办公室主任");
-    EXPECT_EQ(cells.texts["A0192A"], "省财政厅办公室主任");
+    EXPECT_EQ(Stored("A0192"), "");
+    EXPECT_EQ(Stored("A0192A"), "");
+    EXPECT_TRUE(cells.texts.empty());
     db.Module().QueryPersonList(*listing, list);
     ASSERT_EQ(list.size(), 1u);
-    EXPECT_EQ(list.front().A0192, "财政厅办公室主任");
+    EXPECT_EQ(list.front().A0192, "");
     EXPECT_EQ(db.Module().PersonListing().FullReads(), fullReads);
 }
 

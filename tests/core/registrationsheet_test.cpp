@@ -6,6 +6,7 @@
 #include "datamodule/dtmsql.h"
 #include "datamodule/programmodel.h"
 #include "edit/cellindex.h"
+#include "edit/posttitles.h"
 #include "edit/registrationcallbacks.h"
 #include "edit/registrationsheet.h"
 #include "model/commonstru.h"
@@ -418,6 +419,62 @@ TEST_F(RegistrationForm, AFailingStoreIsShownAndLeavesThePersonUnsaved) {
     EXPECT_TRUE(callbacks.messages.empty());
     EXPECT_FALSE(form->Saved());
     EXPECT_EQ(RowsOf(Database(), id), before);
+}
+
+// A stored person whose posts give post titles, opened with both title cells emptied, so that
+// the save composes the titles and stores them.
+class SavingThePostTitles : public RegistrationForm {
+protected:
+    SavingThePostTitles() {
+        for (const std::string& person : PersonIds(Database())) {
+            if (const auto composed = edit::ComposePostTitles(dtmSQL(), person)) {
+                id = person;
+                titles = *composed;
+                break;
+            }
+        }
+        form->OpenPerson(id);
+        form->SetCellTextByName("A0192", "");
+        form->SetCellTextByName("A0192A", "");
+        form->MarkChanged();
+    }
+    std::string StoredBase(const std::string& field) {
+        return RowsOf(Database(), id)["A01"].front().at(field);
+    }
+
+    std::string id;
+    edit::TPostTitles titles;
+};
+
+TEST_F(SavingThePostTitles, TheTitlesAreStoredWithThePersonAndShownOnceSaved) {
+    ASSERT_FALSE(id.empty()) << "no synthetic person has titled posts";
+    ASSERT_FALSE(titles.fullTitle.empty());
+    form->SetCellTextByName("A0101", "钱七");
+    ASSERT_TRUE(form->Save()) << (callbacks.errors.empty() ? "" : callbacks.errors.back().text);
+    EXPECT_EQ(StoredBase("A0101"), "钱七");
+    EXPECT_EQ(StoredBase("A0192"), titles.shortTitle);
+    EXPECT_EQ(StoredBase("A0192A"), titles.fullTitle);
+    EXPECT_EQ(form->GetCellTextByName("A0192"), titles.shortTitle);
+    EXPECT_EQ(form->GetCellTextByName("A0192A"), titles.fullTitle);
+}
+
+// The titles go in the save's transaction: when storing them fails, the person's rows stay as
+// they were, the failure is shown and the cells stay empty.
+TEST_F(SavingThePostTitles, AFailingTitleTakesTheWholeSaveBack) {
+    ASSERT_FALSE(id.empty()) << "no synthetic person has titled posts";
+    const PersonRows before = RowsOf(Database(), id);
+    Database().Execute("create trigger keep_titles before update of A0192A on A01 "
+                       "begin select raise(abort, 'titles are kept'); end");
+    form->SetCellTextByName("A0101", "钱七");
+    EXPECT_FALSE(form->Save());
+    ASSERT_EQ(callbacks.errors.size(), 1U);
+    EXPECT_NE(callbacks.errors.front().text.find("titles are kept"), std::string::npos)
+        << callbacks.errors.front().text;
+    EXPECT_TRUE(callbacks.messages.empty());
+    EXPECT_FALSE(form->Saved());
+    EXPECT_EQ(RowsOf(Database(), id), before);
+    EXPECT_EQ(form->GetCellTextByName("A0192"), "");
+    EXPECT_EQ(form->GetCellTextByName("A0192A"), "");
 }
 
 // The cell shows the resume laid out one period a line; the record keeps it as it was stored.

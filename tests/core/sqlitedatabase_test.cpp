@@ -242,6 +242,44 @@ TEST_F(SQLiteDatabaseTest, QueryColumnReplacesTheListByTheFirstColumn) {
     EXPECT_TRUE(values.empty());
 }
 
+// --- statements kept prepared
+
+// A statement runs again from its kept preparation: with only the values given for that run, on
+// the table as it is now, beside a table of the same text still open, and without keeping the
+// lock of a table that was left before its last row.
+TEST_F(SQLiteDatabaseTest, AStatementRunAgainStartsAfresh) {
+    const std::string insert = "INSERT INTO t (x, n) VALUES (:x, :n)";
+    db.SetTextParam(":x", "a");
+    db.SetParam(TSQliteParam::Integer(":n", 1));
+    db.Execute(insert);
+    db.SetTextParam(":x", "b");
+    db.Execute(insert);
+    EXPECT_EQ(db.QueryText("SELECT group_concat(x || '=' || ifnull(n, 'null')) FROM t"),
+              "a=1,b=null");
+
+    const std::string select = "SELECT x FROM t ORDER BY x";
+    {
+        const auto outer = db.Query(select);
+        const auto inner = db.Query(select);
+        EXPECT_TRUE(inner->MoveNext());
+        EXPECT_EQ(outer->Text(0), "a");
+        EXPECT_EQ(inner->Text(0), "b");
+    }
+
+    db.Query(select); // left on its first row
+    TSQLiteDatabaseUtf other(dir / "test.db");
+    other.Execute("INSERT INTO t VALUES ('c', 3)");
+    db.Execute("VACUUM");
+
+    db.Execute("DROP TABLE t");
+    db.Execute("CREATE TABLE t (n INTEGER, x TEXT)");
+    db.SetTextParam(":x", "d");
+    db.SetParam(TSQliteParam::Integer(":n", 4));
+    EXPECT_EQ(ErrorOf([&] { db.Execute(insert); }), std::nullopt);
+    EXPECT_EQ(db.QueryText(select), "d");
+    EXPECT_EQ(db.QueryInt64("SELECT n FROM t"), 4);
+}
+
 // --- transactions
 
 TEST_F(SQLiteDatabaseTest, CommitKeepsAndRollbackUndoes) {
