@@ -1,6 +1,9 @@
 // Backup, restore and receive of a large database, beside compressing the backup's XML text
 // with xz at the same LZMA1 parameters, and a restore point of the database made and put back,
-// beside copying its file with cp: wall time and peak resident memory of each operation.
+// beside copying its file with cp: wall time and peak resident memory of each operation. Also
+// the listings that grow with the database (the root with its subordinates, first in a freshly
+// opened program and again, and a name search) and loading one person, so that the figures of
+// two sizes show what grows faster than the persons.
 //
 //   bench_exchange [--persons N] [--tsv]
 //
@@ -13,6 +16,7 @@
 #include "base/stringhelper.h"
 #include "datamodule/databaseschema.h"
 #include "datamodule/dtmsql.h"
+#include "datamodule/personlistquery.h"
 #include "datamodule/programmodel.h"
 #include "exchange/dataexport.h"
 #include "exchange/datainit.h"
@@ -87,11 +91,13 @@ struct Step {
     double peakMiB = 0; // of the whole child process
 };
 
-// Runs the operation in a child that opens the program folder first.
-std::optional<Step> RunStep(const AppPaths& paths, const fs::path& timing,
-                            const std::function<void()>& operation) {
+// Runs the operation in a child that opens the program folder and runs `prepare` first, untimed.
+std::optional<Step> RunStep(
+    const AppPaths& paths, const fs::path& timing, const std::function<void()>& operation,
+    const std::function<void()>& prepare = [] {}) {
     const std::optional<Measurement> measured = MeasureInChild([&] {
         const auto model = StartProgramModel(paths);
+        prepare();
         const auto start = std::chrono::steady_clock::now();
         operation();
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
@@ -110,6 +116,22 @@ std::optional<Step> RunStep(const AppPaths& paths, const fs::path& timing,
 std::int64_t Persons(const AppPaths& paths) {
     TSQLiteDatabase database(paths.DatabaseFile());
     return database.QueryInt64("select count(*) from A01");
+}
+
+void ListPersons(std::string_view name, std::string_view code, Subordinates subordinates) {
+    const auto query = BuildPersonListQuery(name, code, subordinates);
+    if (!query) {
+        throw std::logic_error("the listing has no query");
+    }
+    TPersonList persons;
+    dtmSQL().QueryPersonList(*query, persons);
+    if (persons.empty()) {
+        throw std::runtime_error("the listing found no person");
+    }
+}
+
+void ListRootWithSubordinates() {
+    ListPersons("", "001.001", Subordinates::Included);
 }
 
 struct NamedStep {
@@ -164,6 +186,24 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     const auto opened = RunStep(paths, timing, [] {});
+    // The listing index is built by the first listing of a program run.
+    const auto listedFirst = RunStep(paths, timing, ListRootWithSubordinates);
+    const auto listedAgain =
+        RunStep(paths, timing, ListRootWithSubordinates, ListRootWithSubordinates);
+    // A surname character: about one person in sixty.
+    const auto searched =
+        RunStep(paths, timing, [] { ListPersons("李", "", Subordinates::Excluded); });
+    std::string person;
+    const auto personLoaded = RunStep(
+        paths, timing,
+        [&person] {
+            if (!dtmSQL().LoadPerson(person)) {
+                throw std::runtime_error("the person to load is missing");
+            }
+        },
+        [&person] {
+            person = dtmSQL().Database().QueryText("select A0000 from A01 order by A0000 limit 1");
+        });
     const std::optional<Measurement> copied = MeasureInChild([&] {
         return bench::RunProgram({"cp", paths.DatabaseFile().string(), (dir / "copy.db").string()},
                                  "/dev/null", "/dev/null");
@@ -229,6 +269,10 @@ int main(int argc, char* argv[]) {
 
     std::vector<NamedStep> steps = {
         {"open-only", "program folder opened only", opened},
+        {"list-root-first", "root and subordinates, first", listedFirst},
+        {"list-root-again", "root and subordinates, again", listedAgain},
+        {"name-search", "name search", searched},
+        {"load-person", "LoadPerson of one person", personLoaded},
         {"cp-database", "cp of the database file",
          copied ? std::optional<Step>(Step{copied->seconds, copied->peakMiB}) : std::nullopt},
         {"cp-sync-database", "cp and sync of the database file",
@@ -246,7 +290,8 @@ int main(int argc, char* argv[]) {
                   {"report-export", "report export", exported},
                   {"receive-new", "receive (all new)", received},
                   {"receive-replaced", "receive again (all replaced)", receivedAgain}});
-    const bool complete = opened && copied && copiedAndSynced && pointMade && undone && backedUp &&
+    const bool complete = opened && listedFirst && listedAgain && searched && personLoaded &&
+                          copied && copiedAndSynced && pointMade && undone && backedUp &&
                           (!withXz || xz) && restored && exported && received && receivedAgain;
     if (line.Flag("--tsv")) {
         PrintTsv(steps, persons, textMiB);
