@@ -53,6 +53,10 @@ public:
     bool LoadPerson(std::string_view personId);
     // The set's rows of the person (of everybody for an empty id); true when a row was read.
     bool LoadSetRows(std::string_view personId, TCommonStru& set);
+    // Every row of the set, in its declared order, batch by batch: the set holds one batch (a
+    // bounded number of rows and bytes) when `batch` is called, and is empty afterwards. The
+    // rows of a large database never have to be held at once.
+    void LoadSetRowsInBatches(TCommonStru& set, const std::function<void()>& batch);
     // The organisation (every organisation for an empty code) into the organisation set.
     bool LoadOrgSet(std::string_view orgCode);
 

@@ -83,49 +83,68 @@ std::string PackageFile::ReadCompressed(std::istream& source, const TFileProgres
     return decoder.Finish();
 }
 
+namespace {
+
+PackageFile::TTextProducer DocumentText(const pugi::xml_document& document) {
+    return [&document](const EncodingXmlWriter::Sink& sink) {
+        EncodingXmlWriter::Save(document, sink);
+    };
+}
+
+} // namespace
+
 void PackageFile::WriteDocument(const pugi::xml_document& document,
                                 const std::filesystem::path& fileName, PackageForm form,
                                 const TFileProgress& progress) {
-    ReplacingFile file(fileName);
-    Write(document, file.Stream(), form, progress, "文件 \"" + fileName.string() + "\"");
-    file.Commit();
+    WriteText(DocumentText(document), fileName, form, progress);
 }
 
 void PackageFile::WriteDocument(const pugi::xml_document& document, std::ostream& dest,
                                 PackageForm form, const TFileProgress& progress) {
-    Write(document, dest, form, progress, "数据");
+    WriteText(DocumentText(document), dest, form, progress);
 }
 
-void PackageFile::Write(const pugi::xml_document& document, std::ostream& dest, PackageForm form,
+void PackageFile::WriteText(const TTextProducer& produce, const std::filesystem::path& fileName,
+                            PackageForm form, const TFileProgress& progress) {
+    ReplacingFile file(fileName);
+    Write(produce, file.Stream(), form, progress, "文件 \"" + fileName.string() + "\"");
+    file.Commit();
+}
+
+void PackageFile::WriteText(const TTextProducer& produce, std::ostream& dest, PackageForm form,
+                            const TFileProgress& progress) {
+    Write(produce, dest, form, progress, "数据");
+}
+
+void PackageFile::Write(const TTextProducer& produce, std::ostream& dest, PackageForm form,
                         const TFileProgress& progress, std::string_view what) {
     if (form == PackageForm::Compressed) {
-        WriteCompressed(document, dest, progress);
+        WriteCompressed(produce, dest, progress);
     } else {
-        WritePlain(document, dest, what);
+        WritePlain(produce, dest, what);
     }
 }
 
-void PackageFile::WritePlain(const pugi::xml_document& document, std::ostream& dest,
+void PackageFile::WritePlain(const TTextProducer& produce, std::ostream& dest,
                              std::string_view what) {
-    EncodingXmlWriter::Save(document, [&dest, what](std::string_view block) {
+    produce([&dest, what](std::string_view block) {
         if (!dest.write(block.data(), static_cast<std::streamsize>(block.size()))) {
             throw EFileError("无法写入" + std::string(what));
         }
     });
 }
 
-void PackageFile::WriteCompressed(const pugi::xml_document& document, std::ostream& dest,
+void PackageFile::WriteCompressed(const TTextProducer& produce, std::ostream& dest,
                                   const TFileProgress& progress) {
     // The stream begins with the length of the text, so a first serialisation counts it (and
     // meets any character the encoding cannot hold before anything is written); the second
     // goes straight into the encoder.
     std::size_t length = 0;
-    EncodingXmlWriter::Save(document,
-                            [&length](std::string_view block) { length += block.size(); });
+    produce([&length](std::string_view block) { length += block.size(); });
     TLZMACompressWriter writer(kPackageLevel);
     writer.Begin(dest, length);
     std::size_t written = 0;
-    EncodingXmlWriter::Save(document, [&](std::string_view block) {
+    produce([&](std::string_view block) {
         writer.Write(block);
         written += block.size();
         if (progress) {

@@ -120,6 +120,42 @@ std::size_t TPsnStru::SaveToStream(std::ostream& dest, std::string_view fileType
     return dropped;
 }
 
+TStreamedTables TPsnStru::PrepareStreamed(std::string_view fileType,
+                                          const std::vector<TCommonStru*>& sets,
+                                          const TStreamedTables::TBatches& batches,
+                                          std::size_t& dropped) {
+    SetFileType(fileType);
+    dropped = xml::DropForbiddenChars(*document_);
+    return {*document_, DataSectionForWriting(), sets, batches};
+}
+
+std::size_t TPsnStru::SaveToFileStreamed(const std::filesystem::path& fileName,
+                                         std::string_view fileType, PackageForm form,
+                                         const std::vector<TCommonStru*>& sets,
+                                         const TStreamedTables::TBatches& batches,
+                                         const TFileProgress& progress) {
+    std::size_t dropped = 0;
+    TStreamedTables tables = PrepareStreamed(fileType, sets, batches, dropped);
+    std::size_t droppedInRows = 0; // of the last text produced: each gives the same
+    PackageFile::WriteText(
+        [&](const EncodingXmlWriter::Sink& sink) { droppedInRows = tables.Produce(sink); },
+        fileName, form, progress);
+    return dropped + droppedInRows;
+}
+
+std::size_t TPsnStru::SaveToStreamStreamed(std::ostream& dest, std::string_view fileType,
+                                           PackageForm form, const std::vector<TCommonStru*>& sets,
+                                           const TStreamedTables::TBatches& batches,
+                                           const TFileProgress& progress) {
+    std::size_t dropped = 0;
+    TStreamedTables tables = PrepareStreamed(fileType, sets, batches, dropped);
+    std::size_t droppedInRows = 0;
+    PackageFile::WriteText(
+        [&](const EncodingXmlWriter::Sink& sink) { droppedInRows = tables.Produce(sink); }, dest,
+        form, progress);
+    return dropped + droppedInRows;
+}
+
 pugi::xml_node TPsnStru::RequireRoot() const {
     const pugi::xml_node root = document_->document_element();
     if (!root) {

@@ -5,6 +5,7 @@
 #include "model/commonstru.h"
 #include "model/fileprogress.h"
 #include "model/packageform.h"
+#include "model/streamedtables.h"
 
 #include <pugixml.hpp>
 
@@ -44,6 +45,18 @@ public:
     // The same appended to a stream.
     std::size_t SaveToStream(std::ostream& dest, std::string_view fileType, PackageForm form,
                              const TFileProgress& progress = nullptr);
+    // Saves as SaveToFile does, with the tables of `sets` written batch by batch from `batches`
+    // ahead of the tables the data section holds (which must hold none of theirs): only one
+    // batch of their rows is in memory at a time. `batches` runs twice for the compressed form.
+    std::size_t SaveToFileStreamed(const std::filesystem::path& fileName, std::string_view fileType,
+                                   PackageForm form, const std::vector<TCommonStru*>& sets,
+                                   const TStreamedTables::TBatches& batches,
+                                   const TFileProgress& progress = nullptr);
+    // The same appended to a stream.
+    std::size_t SaveToStreamStreamed(std::ostream& dest, std::string_view fileType,
+                                     PackageForm form, const std::vector<TCommonStru*>& sets,
+                                     const TStreamedTables::TBatches& batches,
+                                     const TFileProgress& progress = nullptr);
 
     // Replaces the schema section by a copy of the other document's and rebuilds every set from
     // it: the rows of a received package are then read with the local field definitions, and
@@ -92,6 +105,11 @@ private:
     pugi::xml_node RequireRoot() const;
     std::string HeaderText(std::string_view name) const;
     void SetHeaderText(std::string_view name, std::string_view value);
+    // The header set and the forbidden characters dropped, the streamed tables ready to be
+    // produced; `dropped` counts the characters dropped so far.
+    TStreamedTables PrepareStreamed(std::string_view fileType,
+                                    const std::vector<TCommonStru*>& sets,
+                                    const TStreamedTables::TBatches& batches, std::size_t& dropped);
 
     // The parsed document points into its text, so the text lives beside it, unmoved.
     std::unique_ptr<std::string> text_;
