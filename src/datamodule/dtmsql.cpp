@@ -192,6 +192,12 @@ void TdtmSQL::SaveSet(TCommonStru& set) {
             DeleteSetRowsOf(schema_.RequireSet(set.SetCode()).Code(), keyValue);
         }
     }
+    InsertPostedRows(insert, set);
+    set.SetRowIndex(rowIndex);
+    set.SetModified(false);
+}
+
+void TdtmSQL::InsertPostedRows(const TSetInsertStatement& insert, const TCommonStru& set) {
     // Only posted rows are stored: a row with unaccepted edits is not written.
     for (int r = 0; r < set.RowCount(); ++r) {
         const TValueStru& row = set.GetRow(r);
@@ -199,7 +205,16 @@ void TdtmSQL::SaveSet(TCommonStru& set) {
             insert.Insert(database_, row);
         }
     }
-    set.SetRowIndex(rowIndex);
+}
+
+void TdtmSQL::AppendSetRows(TCommonStru& set) {
+    if (set.FindField(set.SetCode() == kOrgSet ? kOrgKey : kPersonKey) == nullptr) {
+        return;
+    }
+    const TSetInsertStatement insert(schema_, set);
+    TFieldLengthCheck::CheckRows(set);
+    personListing_.Invalidate();
+    InsertPostedRows(insert, set);
     set.SetModified(false);
 }
 

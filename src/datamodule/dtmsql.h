@@ -64,6 +64,9 @@ public:
     // the stored rows of the first row's key and inserts the set's posted rows. Runs inside the
     // caller's transaction.
     void SaveSet(TCommonStru& set);
+    // The same without deleting anything: the rows of a set read in batches, into tables that
+    // hold none of theirs yet.
+    void AppendSetRows(TCommonStru& set);
     // Every set of the current document in one transaction; rolls back and rethrows on failure.
     bool SavePerson();
     // The organisation set in one transaction; false after rolling back on any failure.
@@ -150,6 +153,7 @@ private:
     std::string ImportedValue(const std::string& field, std::string value);
     void DeletePersonEverywhere(std::string_view personId);
     void DeleteSetRowsOf(const std::string& table, std::string_view personId);
+    void InsertPostedRows(const TSetInsertStatement& insert, const TCommonStru& set);
     std::string DeclaredOrder(const TCommonStru& set) const;
 
     TSQLiteDatabaseUtf database_;

@@ -4,13 +4,17 @@
 
 #include "base/fileio.h"
 #include "base/replacingfile.h"
+#include "base/textcodec.h"
+#include "base/textstreamconverter.h"
 #include "model/encodingxmlwriter.h"
+#include "model/xmldeclaration.h"
 #include "model/xmltextdecoder.h"
 #include "stream/lzmacompresswriter.h"
 #include "stream/lzmadecompressreader.h"
 
 #include <algorithm>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -92,6 +96,82 @@ PackageFile::TTextProducer DocumentText(const pugi::xml_document& document) {
 }
 
 } // namespace
+
+namespace {
+
+// Decodes the raw text block by block as XmlTextDecoder decodes it whole: from the encoding the
+// declaration of the first block names, UTF-8 checked by a converter as well.
+class BlockDecoder {
+public:
+    explicit BlockDecoder(const PackageFile::TBlockSink& sink) : sink_(sink) {}
+
+    void Write(std::string_view raw) {
+        if (!converter_) {
+            const std::string encoding = xml::DeclaredEncoding(raw);
+            converter_.emplace("UTF-8", IsUtf8EncodingName(encoding) ? std::string("UTF-8")
+                                                                     : CharsetForReading(encoding));
+        }
+        converter_->Write(raw, block_);
+        if (block_.size() >= kBlockSize) {
+            sink_(block_);
+            block_.clear();
+        }
+    }
+
+    void Finish() {
+        if (converter_) {
+            converter_->Finish();
+        }
+        if (!block_.empty()) {
+            sink_(block_);
+        }
+    }
+
+private:
+    const PackageFile::TBlockSink& sink_;
+    std::optional<TextStreamConverter> converter_;
+    std::string block_;
+};
+
+} // namespace
+
+void PackageFile::ReadBlocks(const std::filesystem::path& fileName, PackageForm form,
+                             const TBlockSink& sink, const TFileProgress& progress) {
+    std::ifstream file = OpenForReading(fileName);
+    BlockDecoder decoder(sink);
+    ReadRawBlocks(
+        file, form, [&decoder](std::string_view raw) { decoder.Write(raw); }, progress,
+        "文件 \"" + fileName.string() + "\"");
+    decoder.Finish();
+}
+
+void PackageFile::ReadRawBlocks(std::istream& source, PackageForm form, const TBlockSink& sink,
+                                const TFileProgress& progress, std::string_view what) {
+    std::string block;
+    if (form == PackageForm::Plain) {
+        block.resize(kBlockSize);
+        while (source.read(block.data(), static_cast<std::streamsize>(block.size())) ||
+               source.gcount() > 0) {
+            sink(std::string_view(block.data(), static_cast<std::size_t>(source.gcount())));
+        }
+        if (source.bad()) {
+            throw EFileError("无法读取" + std::string(what));
+        }
+        return;
+    }
+    TLZMADeCompressReader reader;
+    const std::size_t length = reader.Begin(source);
+    for (std::size_t remaining = length; remaining > 0;) {
+        const std::size_t count = std::min(remaining, kBlockSize);
+        block.clear();
+        reader.Read(block, count);
+        sink(block);
+        remaining -= count;
+        if (progress) {
+            progress(length - remaining, length);
+        }
+    }
+}
 
 void PackageFile::WriteDocument(const pugi::xml_document& document,
                                 const std::filesystem::path& fileName, PackageForm form,

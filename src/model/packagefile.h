@@ -30,6 +30,11 @@ public:
     // form, the stream it holds from its start (the reader rewinds what can seek).
     static std::string ReadText(std::istream& source, PackageForm form,
                                 const TFileProgress& progress = nullptr);
+    // Receives the text in UTF-8 block by block.
+    using TBlockSink = std::function<void(std::string_view block)>;
+    // The same text as ReadText gives, passed on in blocks as it is read, never held whole.
+    static void ReadBlocks(const std::filesystem::path& fileName, PackageForm form,
+                           const TBlockSink& sink, const TFileProgress& progress = nullptr);
 
     // Writes the document without indentation in its declared encoding, in the form given; the
     // file is replaced only when the whole document was written. A compressed file reports its
@@ -52,6 +57,9 @@ private:
                             std::string_view what);
     static std::string ReadPlain(std::istream& source, std::string_view what);
     static std::string ReadCompressed(std::istream& source, const TFileProgress& progress);
+    // The raw bytes of the file's text, block by block: decompressed, not yet decoded.
+    static void ReadRawBlocks(std::istream& source, PackageForm form, const TBlockSink& sink,
+                              const TFileProgress& progress, std::string_view what);
     static void Write(const TTextProducer& produce, std::ostream& dest, PackageForm form,
                       const TFileProgress& progress, std::string_view what);
     static void WritePlain(const TTextProducer& produce, std::ostream& dest, std::string_view what);

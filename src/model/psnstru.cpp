@@ -11,11 +11,6 @@ namespace osmir {
 
 namespace {
 
-// Attribute values keep their characters as written (no whitespace folding), and the
-// declaration stays in the document because it names the encoding to save in.
-constexpr unsigned kParseOptions =
-    pugi::parse_cdata | pugi::parse_escapes | pugi::parse_declaration;
-
 constexpr std::string_view kSchemaSection = "s:Schema";
 constexpr std::string_view kHeaderSection = "fl:file";
 constexpr std::string_view kDataSection = "rs:data";
@@ -50,6 +45,10 @@ void TPsnStru::LoadFromStream(std::istream& source, PackageForm form,
     Parse(PackageFile::ReadText(source, form, progress));
 }
 
+void TPsnStru::LoadFromText(std::string utf8Text) {
+    Parse(std::move(utf8Text));
+}
+
 void TPsnStru::Parse(std::string utf8Text) {
     auto text = std::make_unique<std::string>(std::move(utf8Text));
     auto document = std::make_unique<pugi::xml_document>();
@@ -61,6 +60,7 @@ void TPsnStru::Parse(std::string utf8Text) {
     }
     sets_.clear();
     orgSet_.reset();
+    personNames_ = nullptr;
     document_ = std::move(document);
     text_ = std::move(text);
     BindSections();
@@ -203,7 +203,7 @@ std::string TPsnStru::GetPersonName(std::string_view personId) const {
             return xml::AttributeText(row, "A0101");
         }
     }
-    return {};
+    return personNames_ ? personNames_(personId) : std::string();
 }
 
 std::string TPsnStru::HeaderText(std::string_view name) const {

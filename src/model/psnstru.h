@@ -11,16 +11,24 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace osmir {
 
 class TPsnStru {
 public:
+    // How package text is parsed: attribute values keep their characters as written (no
+    // whitespace folding), and the declaration stays in the document because it names the
+    // encoding to save in.
+    static constexpr unsigned kParseOptions =
+        pugi::parse_cdata | pugi::parse_escapes | pugi::parse_declaration;
+
     TPsnStru();
     ~TPsnStru();
     TPsnStru(const TPsnStru&) = delete;
@@ -36,6 +44,8 @@ public:
     // The same from a stream (see PackageFile::ReadText for what of it is read).
     void LoadFromStream(std::istream& source, PackageForm form,
                         const TFileProgress& progress = nullptr);
+    // The same from the text in UTF-8, its declaration naming the encoding to save in.
+    void LoadFromText(std::string utf8Text);
     // Sets the header's package type (PackageKind::type) and writes the document in its declared
     // encoding, in the form given. An existing file is replaced only once all went well. The
     // written document is well-formed XML 1.0: the characters that XML cannot carry are taken
@@ -74,7 +84,11 @@ public:
     std::vector<std::string> GetPersonIds() const;
     // The name (A0101) in the first row of the data table A01 whose A0000 is exactly the id;
     // empty when there is no such row.
+    // A document whose person rows stay in their file finds the name there, through `names`
+    // (kept until the next load).
     std::string GetPersonName(std::string_view personId) const;
+    using TPersonNames = std::function<std::string(std::string_view personId)>;
+    void SetPersonNames(TPersonNames names) { personNames_ = std::move(names); }
 
     // The file header; a missing attribute reads as empty.
     std::string GetFileType() const;
@@ -119,6 +133,7 @@ private:
     pugi::xml_node data_;
     std::vector<std::unique_ptr<TCommonStru>> sets_;
     std::unique_ptr<TCommonStru> orgSet_;
+    TPersonNames personNames_;
 };
 
 } // namespace osmir
