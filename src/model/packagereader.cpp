@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace osmir {
 
@@ -23,28 +24,32 @@ namespace {
 constexpr std::size_t kBatchRows = 1000;
 constexpr std::size_t kBatchBytes = 16 * 1024 * 1024;
 
+constexpr std::string_view kRow = "z:row";
 constexpr std::string_view kBatchStart = "<rs:Table>";
 constexpr std::string_view kBatchEnd = "</rs:Table>";
 
-// Collects the rows of one table at a time and parses them in batches, with the options that
-// parse a whole document: a row reads as it reads there.
+// Collects the content of one table at a time and parses it in batches cut between its
+// children, with the options that parse a whole document: a row reads as it reads there, and
+// what would not parse there does not parse here. Only the first table of an id gives rows.
 class RowBatches {
 public:
     using TParsed = std::function<void(std::string_view tableId, pugi::xml_node table)>;
 
     explicit RowBatches(TParsed parsed) : parsed_(std::move(parsed)) {}
 
-    void Add(std::string_view tableId, std::string_view rowText) {
-        if (tableId != tableId_ || rows_ >= kBatchRows || text_.size() >= kBatchBytes) {
+    void Add(std::string_view tableId, bool first, std::string_view text, bool element) {
+        const bool full = elements_ >= kBatchRows || text_.size() >= kBatchBytes;
+        if (tableId != tableId_ || first != first_ || (element && full)) {
             Flush();
             tableId_ = tableId;
+            first_ = first;
         }
-        text_ += rowText;
-        ++rows_;
+        text_ += text;
+        elements_ += element ? 1 : 0;
     }
 
     void Flush() {
-        if (rows_ == 0) {
+        if (text_.size() == kBatchStart.size()) {
             return;
         }
         text_ += kBatchEnd;
@@ -53,18 +58,21 @@ public:
             text_.data(), text_.size(), TPsnStru::kParseOptions, pugi::encoding_utf8);
         if (!result) {
             throw EInfoSetError(std::string("XML error: ") + result.description() +
-                                " in a row of data table " + tableId_);
+                                " in data table " + tableId_);
         }
-        parsed_(tableId_, batch.first_child());
+        if (first_) {
+            parsed_(tableId_, batch.first_child());
+        }
         text_.assign(kBatchStart);
-        rows_ = 0;
+        elements_ = 0;
     }
 
 private:
     TParsed parsed_;
     std::string tableId_;
+    bool first_ = false;
     std::string text_{kBatchStart};
-    std::size_t rows_ = 0;
+    std::size_t elements_ = 0;
 };
 
 // One pass over the file: the skeleton (when wanted) and the rows in parsed batches.
@@ -72,9 +80,9 @@ void Pass(const std::filesystem::path& file, PackageForm form, std::string* skel
           const RowBatches::TParsed& parsed, const TFileProgress& progress) {
     std::string unused;
     RowBatches batches(parsed);
-    TPackageScanner scanner(
-        skeleton != nullptr ? *skeleton : unused,
-        [&](std::string_view tableId, std::string_view rowText) { batches.Add(tableId, rowText); });
+    TPackageScanner scanner(skeleton != nullptr ? *skeleton : unused,
+                            [&](std::string_view tableId, bool first, std::string_view text,
+                                bool element) { batches.Add(tableId, first, text, element); });
     PackageFile::ReadBlocks(
         file, form,
         [&](std::string_view block) {
@@ -91,7 +99,7 @@ void Pass(const std::filesystem::path& file, PackageForm form, std::string* skel
 int RowElements(pugi::xml_node table) {
     int rows = 0;
     for (pugi::xml_node row = table.first_child(); row; row = row.next_sibling()) {
-        rows += row.type() == pugi::node_element ? 1 : 0;
+        rows += row.type() == pugi::node_element && xml::SameName(row.name(), kRow) ? 1 : 0;
     }
     return rows;
 }
@@ -121,23 +129,30 @@ int TPackageReader::RowCount(std::string_view setCode) const {
 
 void TPackageReader::ReadRows(TPsnStru& document, const TWanted& wanted, const TBatch& batch,
                               const TFileProgress& progress) const {
-    // A table's set as a lookup by id finds it: the first set of that code, case aside.
-    std::map<std::string, TCommonStru*> sets;
-    for (int i = document.SetCount() - 1; i >= 0; --i) {
+    // The sets that read a table: those whose code is its id, case aside (a schema may name a
+    // set twice; each reads the same table, as a lookup by id finds it for each).
+    std::map<std::string, std::vector<TCommonStru*>> sets;
+    for (int i = 0; i < document.SetCount(); ++i) {
         TCommonStru& set = document.GetSet(i);
-        sets[xml::FoldedName(set.SetCode())] = &set;
+        sets[xml::FoldedName(set.SetCode())].push_back(&set);
     }
     Pass(
         file_, form_, nullptr,
         [&](std::string_view tableId, pugi::xml_node table) {
             const auto found = sets.find(xml::FoldedName(tableId));
-            if (found == sets.end() || !wanted(*found->second)) {
+            if (found == sets.end()) {
                 return;
             }
-            TCommonStru& set = *found->second;
-            set.LoadRowsFrom(table);
-            batch(set);
-            set.ClearData(DeletedRows::Discard);
+            for (TCommonStru* set : found->second) {
+                if (!wanted(*set)) {
+                    continue;
+                }
+                set->LoadRowsFrom(table);
+                if (set->RowCount() > 0) {
+                    batch(*set);
+                }
+                set->ClearData(DeletedRows::Discard);
+            }
         },
         progress);
 }
@@ -151,7 +166,8 @@ std::string TPackageReader::PersonName(std::string_view personId) const {
                 return;
             }
             for (pugi::xml_node row = table.first_child(); row; row = row.next_sibling()) {
-                if (xml::AttributeText(row, kPersonKey) == personId) {
+                if (xml::SameName(row.name(), kRow) &&
+                    xml::AttributeText(row, kPersonKey) == personId) {
                     name = xml::AttributeText(row, "A0101");
                     return;
                 }

@@ -17,7 +17,6 @@ namespace {
 
 constexpr std::string_view kDataSection = "rs:data";
 constexpr std::string_view kDataTable = "rs:Table";
-constexpr std::string_view kRow = "z:row";
 constexpr std::string_view kCommentStart = "<!--";
 constexpr std::string_view kCDataStart = "<![CDATA[";
 
@@ -162,22 +161,19 @@ bool TPackageScanner::Ended(char c) {
     return false;
 }
 
-std::string* TPackageScanner::Destination() {
+void TPackageScanner::Pass(std::string_view text) {
     if (rowDepth_ > 0) {
-        return &row_;
+        row_.append(text);
+    } else if (tableDepth_ > 0 && !tableInSkeleton_) {
+        rows_(tableId_, tableFirst_, text, false);
+    } else {
+        skeleton_.append(text);
     }
-    if (tableDepth_ > 0 && !tableInSkeleton_) {
-        return nullptr;
-    }
-    return &skeleton_;
 }
 
 void TPackageScanner::Text(std::string_view text) {
-    if (text.empty()) {
-        return;
-    }
-    if (std::string* destination = Destination()) {
-        destination->append(text);
+    if (!text.empty()) {
+        Pass(text);
     }
 }
 
@@ -186,8 +182,8 @@ void TPackageScanner::Dispatch() {
         StartTag();
     } else if (markup_ == Markup::EndTag) {
         EndTag();
-    } else if (std::string* destination = Destination()) {
-        destination->append(token_);
+    } else {
+        Pass(token_);
     }
 }
 
@@ -200,8 +196,7 @@ void TPackageScanner::StartTag() {
         return;
     }
     if (tableDepth_ > 0 && !tableInSkeleton_) {
-        // A child of a data table that stays out of the skeleton: a row, or skipped whole.
-        rowGiven_ = tableRows_ && xml::SameName(name, kRow);
+        // A child of a data table that stays out of the skeleton, read whole.
         row_ = token_;
         if (selfClosing) {
             EndRow();
@@ -215,7 +210,7 @@ void TPackageScanner::StartTag() {
     const bool table = dataDepth_ > 0 && tableDepth_ == 0 && xml::SameName(name, kDataTable);
     if (table) {
         tableId_ = TableId(token_, name);
-        tableRows_ = tablesSeen_.insert(xml::FoldedName(tableId_)).second;
+        tableFirst_ = tablesSeen_.insert(xml::FoldedName(tableId_)).second;
         tableInSkeleton_ = xml::SameName(tableId_, kOrgSet);
     }
     // The data section is the root's first child of that name, even when it is empty.
@@ -254,9 +249,7 @@ void TPackageScanner::EndTag() {
 
 void TPackageScanner::EndRow() {
     rowDepth_ = 0;
-    if (rowGiven_) {
-        rows_(tableId_, row_);
-    }
+    rows_(tableId_, tableFirst_, row_, true);
     row_.clear();
 }
 

@@ -3,12 +3,12 @@
 // schema, header, the organisations, the tables' own tags) and the text of each person row.
 // Nothing of the text is held beyond the markup or the row that is being read.
 //
-// A data table is an element rs:Table below the root's first rs:data whose id no earlier data
-// table had (ids and names compared without regard to case), as a lookup by id finds it; its
-// child elements z:row are its rows. Tables found inside a table's content are not looked for,
-// and the content of every data table other than the organisations' (B01) stays out of the
-// skeleton. The rows are checked only as far as their boundaries go: whoever parses them checks
-// the rest.
+// A data table is an element rs:Table below the root's first rs:data (ids and names compared
+// without regard to case). The first of each id is the one a lookup by id finds: its child
+// elements z:row are its rows. Tables found inside a table's content are not looked for, and the
+// content of every data table other than the organisations' (B01) stays out of the skeleton: it
+// goes to the sink as it is, cut only between the table's children, so that whoever parses it
+// checks it as a parser of the whole text would.
 #pragma once
 
 #include <cstddef>
@@ -21,8 +21,11 @@ namespace osmir {
 
 class TPackageScanner {
 public:
-    // Gets a row's table id, as the table writes it, and the row's whole text.
-    using TRowSink = std::function<void(std::string_view tableId, std::string_view rowText)>;
+    // Gets a piece of a data table's content: the table's id as the table writes it, whether
+    // it is the first table of that id, and a text that is a whole child element of the table
+    // (`element`) or a part of what stands between them.
+    using TRowSink = std::function<void(std::string_view tableId, bool first, std::string_view text,
+                                        bool element)>;
 
     TPackageScanner(std::string& skeleton, TRowSink rows);
 
@@ -44,14 +47,14 @@ private:
     };
 
     void Text(std::string_view text);
+    // Markup or text that is not a tag, to where it goes.
+    void Pass(std::string_view text);
     void Decide();
     bool Ended(char c);
     void Dispatch();
     void StartTag();
     void EndTag();
     void EndRow();
-    // Where markup and text go now: the skeleton, the row being read, or nowhere.
-    std::string* Destination();
 
     std::string& skeleton_;
     TRowSink rows_;
@@ -66,12 +69,11 @@ private:
     int dataDepth_ = 0;     // its depth while it is open, else 0
     int tableDepth_ = 0;    // the open data table's depth, else 0
     bool tableInSkeleton_ = false;
-    bool tableRows_ = false; // the open data table gives rows: the first of its id
+    bool tableFirst_ = false; // the open data table is the first of its id
     std::string tableId_;
     std::set<std::string> tablesSeen_; // folded ids
-    int rowDepth_ = 0;                 // the open row's depth, else 0
-    bool rowGiven_ = false;            // it goes to the sink: a z:row of a table that gives rows
-    std::string row_;
+    int rowDepth_ = 0; // the depth of the open child of a table outside the skeleton
+    std::string row_;  // that child's text so far
 };
 
 } // namespace osmir

@@ -181,6 +181,9 @@ TEST_P(PackageReader, RefusesWhatTheWholeDocumentRefuses) {
     for (const std::string& sections :
          {header + "<rs:data><rs:Table id=\"A01\"><z:row A0000=\"P1\"></rs:Table></rs:data>",
           header + "<rs:data><rs:Table id=\"A01\"></x><z:row A0000=\"P1\"/></rs:Table></rs:data>",
+          header + "<rs:data><rs:Table id=\"A57\"><0 a=\"1\"/></rs:Table></rs:data>",
+          header + "<rs:data><rs:Table id=\"A01\"/><rs:Table id=\"A01\"><x></rs:Table>"
+                   "</rs:data>",
           header + "<rs:data><rs:Table id=\"A01\"><z:row A0000=\"P1\"/>"}) {
         SCOPED_TRACE(sections);
         const auto file = Package(sections);
