@@ -5,7 +5,12 @@
 // opened program and again, and a name search) and loading one person, so that the figures of
 // two sizes show what grows faster than the persons.
 //
-//   bench_exchange [--persons N] [--tsv]
+//   bench_exchange [--persons N] [--tsv] [--keep-packages DIR]
+//   bench_exchange --read-packages DIR [--tsv]
+//
+// --keep-packages copies the backup and the report package into DIR; --read-packages measures
+// only the reading side on the packages kept there (restore into an empty database, then the
+// two receives), so that a change to it is measured without writing the packages again.
 //
 // The database gets N synthetic persons (every set filled, a 20 KiB photo for every second
 // person) in a tree of 200 organisations, from the synthetic data generator. Every operation runs
@@ -164,11 +169,75 @@ void PrintTsv(const std::vector<NamedStep>& steps, int persons, double textMiB) 
     bench::PrintTsvValue("exchange/text", textMiB, "MiB");
 }
 
+struct Received {
+    std::optional<Step> allNew;
+    std::optional<Step> allReplaced;
+};
+
+// Receiving into a database that holds only the root: every person and organisation is new;
+// then the same package again: every person is a duplicate, replaced by the package's.
+Received ReceiveTwice(const AppPaths& paths, const fs::path& timing, const fs::path& report) {
+    RunStep(paths, timing, [&] {
+        dtmSQL().LoadOrgSet("001.001");
+        Require(TDataInit::Initialise(dtmSQL(), YesToEverything()));
+        dtmSQL().SaveOrgSet();
+    });
+    Received received;
+    received.allNew = RunStep(paths, timing, [&] {
+        Require(TDataReceive::ReceivePackage(dtmSQL(), report, true, YesToEverything()));
+    });
+    received.allReplaced = RunStep(paths, timing, [&] {
+        Require(TDataReceive::ReceivePackage(dtmSQL(), report, true, YesToEverything()));
+    });
+    return received;
+}
+
+// The restore and the receives of the packages kept in `packages`, in an empty program folder.
+int ReadKeptPackages(const fs::path& packages, bool tsv) {
+    const fs::path dir = bench::MakeWorkDir();
+    const AppPaths paths(dir / "program");
+    const fs::path timing = dir / "timing";
+    const fs::path backup = packages / kBackupPackage.FileName("backup");
+    const fs::path report = packages / kReportPackage.FileName("report");
+    MeasureInChild([&] {
+        MakeProgramFolder(paths, 0);
+        return 0;
+    });
+    const auto restored = RunStep(paths, timing, [&] {
+        Require(TDataRestore::RestoreBackup(dtmSQL(), backup, YesToEverything()));
+    });
+    const std::int64_t persons = Persons(paths);
+    const Received received = ReceiveTwice(paths, timing, report);
+    const std::vector<NamedStep> steps = {
+        {"restore", "restore", restored},
+        {"receive-new", "receive (all new)", received.allNew},
+        {"receive-replaced", "receive again (all replaced)", received.allReplaced}};
+    const std::string size = bench::Grouped(persons) + " persons, kept packages";
+    for (const NamedStep& named : steps) {
+        if (!tsv) {
+            Print(named, 1);
+        } else if (named.step) {
+            bench::PrintTsvRow(std::string("exchange/") + named.key, size, {named.step->seconds},
+                               named.step->peakMiB);
+        } else {
+            bench::PrintTsvFailure(std::string("exchange/") + named.key, size);
+        }
+    }
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+    return restored && received.allNew && received.allReplaced ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
-    const bench::CommandLine line(argc, argv, {"--persons"}, {"--tsv"},
-                                  "bench_exchange [--persons N] [--tsv]");
+    const bench::CommandLine line(argc, argv, {"--persons", "--keep-packages", "--read-packages"},
+                                  {"--tsv"},
+                                  "bench_exchange [--persons N] [--tsv] [--keep-packages DIR]\n"
+                                  "bench_exchange --read-packages DIR [--tsv]");
+    if (const std::string kept = line.Text("--read-packages", ""); !kept.empty()) {
+        return ReadKeptPackages(kept, line.Flag("--tsv"));
+    }
     const int persons = static_cast<int>(line.Number("--persons", 10000));
     const fs::path dir = bench::MakeWorkDir();
     const AppPaths paths(dir / "program");
@@ -252,20 +321,17 @@ int main(int argc, char* argv[]) {
     const std::int64_t restoredPersons = Persons(paths);
     const auto exported =
         RunStep(paths, timing, [&] { Require(TDataExport::ExportReport(dtmSQL(), report, {})); });
-    // Receiving into a database that holds only the root: every person and organisation is new.
-    RunStep(paths, timing, [&] {
-        dtmSQL().LoadOrgSet("001.001");
-        Require(TDataInit::Initialise(dtmSQL(), YesToEverything()));
-        dtmSQL().SaveOrgSet();
-    });
-    const auto received = RunStep(paths, timing, [&] {
-        Require(TDataReceive::ReceivePackage(dtmSQL(), report, true, YesToEverything()));
-    });
+    if (const std::string keep = line.Text("--keep-packages", ""); !keep.empty()) {
+        fs::create_directories(keep);
+        for (const fs::path& package : {backup, report}) {
+            fs::copy_file(package, fs::path(keep) / package.filename(),
+                          fs::copy_options::overwrite_existing);
+        }
+    }
+    const Received receivedSteps = ReceiveTwice(paths, timing, report);
+    const auto& received = receivedSteps.allNew;
+    const auto& receivedAgain = receivedSteps.allReplaced;
     const std::int64_t receivedPersons = Persons(paths);
-    // The same package again: every person is a duplicate, replaced by the package's.
-    const auto receivedAgain = RunStep(paths, timing, [&] {
-        Require(TDataReceive::ReceivePackage(dtmSQL(), report, true, YesToEverything()));
-    });
 
     std::vector<NamedStep> steps = {
         {"open-only", "program folder opened only", opened},
