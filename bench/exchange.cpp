@@ -192,7 +192,8 @@ Received ReceiveTwice(const AppPaths& paths, const fs::path& timing, const fs::p
     return received;
 }
 
-// The restore and the receives of the packages kept in `packages`, in an empty program folder.
+// The restore and the receives of the packages kept in `packages`, in a program folder with the
+// synthetic organisations and no person; a package that is not there is left out.
 int ReadKeptPackages(const fs::path& packages, bool tsv) {
     const fs::path dir = bench::MakeWorkDir();
     const AppPaths paths(dir / "program");
@@ -203,17 +204,22 @@ int ReadKeptPackages(const fs::path& packages, bool tsv) {
         MakeProgramFolder(paths, 0);
         return 0;
     });
-    const auto restored = RunStep(paths, timing, [&] {
-        Require(TDataRestore::RestoreBackup(dtmSQL(), backup, YesToEverything()));
-    });
-    const std::int64_t persons = Persons(paths);
-    const Received received = ReceiveTwice(paths, timing, report);
-    const std::vector<NamedStep> steps = {
-        {"restore", "restore", restored},
-        {"receive-new", "receive (all new)", received.allNew},
-        {"receive-replaced", "receive again (all replaced)", received.allReplaced}};
-    const std::string size = bench::Grouped(persons) + " persons, kept packages";
+    std::vector<NamedStep> steps;
+    if (fs::exists(backup)) {
+        steps.push_back({"restore", "restore", RunStep(paths, timing, [&] {
+                             Require(
+                                 TDataRestore::RestoreBackup(dtmSQL(), backup, YesToEverything()));
+                         })});
+    }
+    if (fs::exists(report)) {
+        const Received received = ReceiveTwice(paths, timing, report);
+        steps.push_back({"receive-new", "receive (all new)", received.allNew});
+        steps.push_back({"receive-replaced", "receive again (all replaced)", received.allReplaced});
+    }
+    const std::string size = bench::Grouped(Persons(paths)) + " persons, kept packages";
+    bool complete = !steps.empty();
     for (const NamedStep& named : steps) {
+        complete = complete && named.step.has_value();
         if (!tsv) {
             Print(named, 1);
         } else if (named.step) {
@@ -225,7 +231,7 @@ int ReadKeptPackages(const fs::path& packages, bool tsv) {
     }
     std::error_code ignored;
     fs::remove_all(dir, ignored);
-    return restored && received.allNew && received.allReplaced ? 0 : 1;
+    return complete ? 0 : 1;
 }
 
 } // namespace

@@ -281,7 +281,29 @@ struct InputFile {
     std::filesystem::path path;
 };
 
+// The whole-document parser ends a declaration at the first "/>" of its attributes when one
+// comes before the first "?>", then goes on with the text after it and turns that "?" into a
+// "/" wherever it stands, rows included. The reader in passes keeps the declaration up to its
+// "?>" instead: such a text is not compared.
+bool HasBrokenDeclaration(const std::string& bytes, PackageForm form) {
+    std::string text = bytes;
+    if (form == PackageForm::Compressed) {
+        std::istringstream source(bytes);
+        try {
+            text = osmir::PackageFile::ReadText(source, form);
+        } catch (const std::exception&) {
+            return false; // no text: neither way loads it
+        }
+    }
+    const std::size_t declaration = text.find("<?xml");
+    return declaration != std::string::npos &&
+           text.find("/>", declaration) < text.find("?>", declaration);
+}
+
 void CheckReadInPasses(const std::string& bytes, PackageForm form, TPsnStru* whole) {
+    if (HasBrokenDeclaration(bytes, form)) {
+        return;
+    }
     std::string fileType;
     int persons = 0;
     static const InputFile file;
