@@ -1,8 +1,16 @@
 // Backup, restore and receive of a large database, beside compressing the backup's XML text
 // with xz at the same LZMA1 parameters, and a restore point of the database made and put back,
-// beside copying its file with cp: wall time and peak resident memory of each operation.
+// beside copying its file with cp: wall time and peak resident memory of each operation. Also
+// the listings that grow with the database (the root with its subordinates, first in a freshly
+// opened program and again, and a name search) and loading one person, so that the figures of
+// two sizes show what grows faster than the persons.
 //
-//   bench_exchange [--persons N] [--tsv]
+//   bench_exchange [--persons N] [--tsv] [--keep-packages DIR]
+//   bench_exchange --read-packages DIR [--tsv]
+//
+// --keep-packages copies the backup and the report package into DIR; --read-packages measures
+// only the reading side on the packages kept there (restore into an empty database, then the
+// two receives), so that a change to it is measured without writing the packages again.
 //
 // The database gets N synthetic persons (every set filled, a 20 KiB photo for every second
 // person) in a tree of 200 organisations, from the synthetic data generator. Every operation runs
@@ -13,6 +21,7 @@
 #include "base/stringhelper.h"
 #include "datamodule/databaseschema.h"
 #include "datamodule/dtmsql.h"
+#include "datamodule/personlistquery.h"
 #include "datamodule/programmodel.h"
 #include "exchange/dataexport.h"
 #include "exchange/datainit.h"
@@ -87,11 +96,13 @@ struct Step {
     double peakMiB = 0; // of the whole child process
 };
 
-// Runs the operation in a child that opens the program folder first.
-std::optional<Step> RunStep(const AppPaths& paths, const fs::path& timing,
-                            const std::function<void()>& operation) {
+// Runs the operation in a child that opens the program folder and runs `prepare` first, untimed.
+std::optional<Step> RunStep(
+    const AppPaths& paths, const fs::path& timing, const std::function<void()>& operation,
+    const std::function<void()>& prepare = [] {}) {
     const std::optional<Measurement> measured = MeasureInChild([&] {
         const auto model = StartProgramModel(paths);
+        prepare();
         const auto start = std::chrono::steady_clock::now();
         operation();
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
@@ -110,6 +121,22 @@ std::optional<Step> RunStep(const AppPaths& paths, const fs::path& timing,
 std::int64_t Persons(const AppPaths& paths) {
     TSQLiteDatabase database(paths.DatabaseFile());
     return database.QueryInt64("select count(*) from A01");
+}
+
+void ListPersons(std::string_view name, std::string_view code, Subordinates subordinates) {
+    const auto query = BuildPersonListQuery(name, code, subordinates);
+    if (!query) {
+        throw std::logic_error("the listing has no query");
+    }
+    TPersonList persons;
+    dtmSQL().QueryPersonList(*query, persons);
+    if (persons.empty()) {
+        throw std::runtime_error("the listing found no person");
+    }
+}
+
+void ListRootWithSubordinates() {
+    ListPersons("", "001.001", Subordinates::Included);
 }
 
 struct NamedStep {
@@ -142,11 +169,81 @@ void PrintTsv(const std::vector<NamedStep>& steps, int persons, double textMiB) 
     bench::PrintTsvValue("exchange/text", textMiB, "MiB");
 }
 
+struct Received {
+    std::optional<Step> allNew;
+    std::optional<Step> allReplaced;
+};
+
+// Receiving into a database that holds only the root: every person and organisation is new;
+// then the same package again: every person is a duplicate, replaced by the package's.
+Received ReceiveTwice(const AppPaths& paths, const fs::path& timing, const fs::path& report) {
+    RunStep(paths, timing, [&] {
+        dtmSQL().LoadOrgSet("001.001");
+        Require(TDataInit::Initialise(dtmSQL(), YesToEverything()));
+        dtmSQL().SaveOrgSet();
+    });
+    Received received;
+    received.allNew = RunStep(paths, timing, [&] {
+        Require(TDataReceive::ReceivePackage(dtmSQL(), report, true, YesToEverything()));
+    });
+    received.allReplaced = RunStep(paths, timing, [&] {
+        Require(TDataReceive::ReceivePackage(dtmSQL(), report, true, YesToEverything()));
+    });
+    return received;
+}
+
+// The restore and the receives of the packages kept in `packages`, in a program folder with the
+// synthetic organisations and no person; a package that is not there is left out.
+int ReadKeptPackages(const fs::path& packages, bool tsv) {
+    const fs::path dir = bench::MakeWorkDir();
+    const AppPaths paths(dir / "program");
+    const fs::path timing = dir / "timing";
+    const fs::path backup = packages / kBackupPackage.FileName("backup");
+    const fs::path report = packages / kReportPackage.FileName("report");
+    MeasureInChild([&] {
+        MakeProgramFolder(paths, 0);
+        return 0;
+    });
+    std::vector<NamedStep> steps;
+    if (fs::exists(backup)) {
+        steps.push_back({"restore", "restore", RunStep(paths, timing, [&] {
+                             Require(
+                                 TDataRestore::RestoreBackup(dtmSQL(), backup, YesToEverything()));
+                         })});
+    }
+    if (fs::exists(report)) {
+        const Received received = ReceiveTwice(paths, timing, report);
+        steps.push_back({"receive-new", "receive (all new)", received.allNew});
+        steps.push_back({"receive-replaced", "receive again (all replaced)", received.allReplaced});
+    }
+    const std::string size = bench::Grouped(Persons(paths)) + " persons, kept packages";
+    bool complete = !steps.empty();
+    for (const NamedStep& named : steps) {
+        complete = complete && named.step.has_value();
+        if (!tsv) {
+            Print(named, 1);
+        } else if (named.step) {
+            bench::PrintTsvRow(std::string("exchange/") + named.key, size, {named.step->seconds},
+                               named.step->peakMiB);
+        } else {
+            bench::PrintTsvFailure(std::string("exchange/") + named.key, size);
+        }
+    }
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+    return complete ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
-    const bench::CommandLine line(argc, argv, {"--persons"}, {"--tsv"},
-                                  "bench_exchange [--persons N] [--tsv]");
+    const bench::CommandLine line(argc, argv, {"--persons", "--keep-packages", "--read-packages"},
+                                  {"--tsv"},
+                                  "bench_exchange [--persons N] [--tsv] [--keep-packages DIR]\n"
+                                  "bench_exchange --read-packages DIR [--tsv]");
+    if (const std::string kept = line.Text("--read-packages", ""); !kept.empty()) {
+        return ReadKeptPackages(kept, line.Flag("--tsv"));
+    }
     const int persons = static_cast<int>(line.Number("--persons", 10000));
     const fs::path dir = bench::MakeWorkDir();
     const AppPaths paths(dir / "program");
@@ -164,6 +261,24 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     const auto opened = RunStep(paths, timing, [] {});
+    // The listing index is built by the first listing of a program run.
+    const auto listedFirst = RunStep(paths, timing, ListRootWithSubordinates);
+    const auto listedAgain =
+        RunStep(paths, timing, ListRootWithSubordinates, ListRootWithSubordinates);
+    // A surname character: about one person in sixty.
+    const auto searched =
+        RunStep(paths, timing, [] { ListPersons("李", "", Subordinates::Excluded); });
+    std::string person;
+    const auto personLoaded = RunStep(
+        paths, timing,
+        [&person] {
+            if (!dtmSQL().LoadPerson(person)) {
+                throw std::runtime_error("the person to load is missing");
+            }
+        },
+        [&person] {
+            person = dtmSQL().Database().QueryText("select A0000 from A01 order by A0000 limit 1");
+        });
     const std::optional<Measurement> copied = MeasureInChild([&] {
         return bench::RunProgram({"cp", paths.DatabaseFile().string(), (dir / "copy.db").string()},
                                  "/dev/null", "/dev/null");
@@ -212,23 +327,24 @@ int main(int argc, char* argv[]) {
     const std::int64_t restoredPersons = Persons(paths);
     const auto exported =
         RunStep(paths, timing, [&] { Require(TDataExport::ExportReport(dtmSQL(), report, {})); });
-    // Receiving into a database that holds only the root: every person and organisation is new.
-    RunStep(paths, timing, [&] {
-        dtmSQL().LoadOrgSet("001.001");
-        Require(TDataInit::Initialise(dtmSQL(), YesToEverything()));
-        dtmSQL().SaveOrgSet();
-    });
-    const auto received = RunStep(paths, timing, [&] {
-        Require(TDataReceive::ReceivePackage(dtmSQL(), report, true, YesToEverything()));
-    });
+    if (const std::string keep = line.Text("--keep-packages", ""); !keep.empty()) {
+        fs::create_directories(keep);
+        for (const fs::path& package : {backup, report}) {
+            fs::copy_file(package, fs::path(keep) / package.filename(),
+                          fs::copy_options::overwrite_existing);
+        }
+    }
+    const Received receivedSteps = ReceiveTwice(paths, timing, report);
+    const auto& received = receivedSteps.allNew;
+    const auto& receivedAgain = receivedSteps.allReplaced;
     const std::int64_t receivedPersons = Persons(paths);
-    // The same package again: every person is a duplicate, replaced by the package's.
-    const auto receivedAgain = RunStep(paths, timing, [&] {
-        Require(TDataReceive::ReceivePackage(dtmSQL(), report, true, YesToEverything()));
-    });
 
     std::vector<NamedStep> steps = {
         {"open-only", "program folder opened only", opened},
+        {"list-root-first", "root and subordinates, first", listedFirst},
+        {"list-root-again", "root and subordinates, again", listedAgain},
+        {"name-search", "name search", searched},
+        {"load-person", "LoadPerson of one person", personLoaded},
         {"cp-database", "cp of the database file",
          copied ? std::optional<Step>(Step{copied->seconds, copied->peakMiB}) : std::nullopt},
         {"cp-sync-database", "cp and sync of the database file",
@@ -246,7 +362,8 @@ int main(int argc, char* argv[]) {
                   {"report-export", "report export", exported},
                   {"receive-new", "receive (all new)", received},
                   {"receive-replaced", "receive again (all replaced)", receivedAgain}});
-    const bool complete = opened && copied && copiedAndSynced && pointMade && undone && backedUp &&
+    const bool complete = opened && listedFirst && listedAgain && searched && personLoaded &&
+                          copied && copiedAndSynced && pointMade && undone && backedUp &&
                           (!withXz || xz) && restored && exported && received && receivedAgain;
     if (line.Flag("--tsv")) {
         PrintTsv(steps, persons, textMiB);

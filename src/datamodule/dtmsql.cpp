@@ -16,6 +16,8 @@
 #include "sqlite/transactionscope.h"
 
 #include <array>
+#include <cstddef>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -83,33 +85,53 @@ bool TdtmSQL::LoadPerson(std::string_view personId) {
 
 namespace {
 
-// Replaces the set's rows by the result rows; columns without a field of that name are
-// skipped. Every value comes with all its bytes: bytes fields unconverted, and a text that
-// holds a NUL with what follows it, so that nothing of it is cut off unseen.
-bool ReadRows(TSQLiteTable& table, TCommonStru& set) {
-    struct Column {
-        int index;
-        std::size_t field;
-    };
-    std::vector<Column> columns;
+struct ResultColumn {
+    int index;
+    std::size_t field;
+};
+
+// The result's columns that have a field of that name in the set; the others are skipped.
+std::vector<ResultColumn> SetColumns(const TSQLiteTable& table, const TCommonStru& set) {
+    std::vector<ResultColumn> columns;
     for (int c = 0; c < table.ColumnCount(); ++c) {
         if (const TFieldInfo* field = set.FindField(table.ColumnName(c))) {
             columns.push_back({c, static_cast<std::size_t>(field->Index())});
         }
     }
+    return columns;
+}
+
+// How much of a result a batch holds at most: photos make a row large, so bytes count as well.
+struct BatchLimit {
+    std::size_t rows;
+    std::size_t bytes;
+};
+
+constexpr BatchLimit kWholeResult{std::numeric_limits<std::size_t>::max(),
+                                  std::numeric_limits<std::size_t>::max()};
+constexpr BatchLimit kRowBatch{1000, 16 * 1024 * 1024};
+
+// Replaces the set's rows by the next result rows, up to the limit. Every value comes with all
+// its bytes: bytes fields unconverted, and a text that holds a NUL with what follows it, so that
+// nothing of it is cut off unseen. True when a row was read.
+bool ReadRows(TSQLiteTable& table, const std::vector<ResultColumn>& columns, TCommonStru& set,
+              BatchLimit limit) {
     set.ClearData(DeletedRows::Discard);
-    bool any = false;
-    for (; !table.Eof(); table.MoveNext()) {
+    std::size_t rows = 0;
+    std::size_t bytes = 0;
+    for (; !table.Eof() && rows < limit.rows && bytes < limit.bytes; table.MoveNext()) {
         set.Append();
         TValueStru& row = *set.CurrentRow();
-        for (const Column& column : columns) {
-            row.Values[column.field].Value = table.RawText(column.index);
+        for (const ResultColumn& column : columns) {
+            std::string& value = row.Values[column.field].Value;
+            value = table.RawText(column.index);
+            bytes += value.size();
         }
         set.PostRow(); // every earlier row is posted: this accepts the set
-        any = true;
+        ++rows;
     }
     set.SetModified(false);
-    return any;
+    return rows > 0;
 }
 
 } // namespace
@@ -122,7 +144,17 @@ bool TdtmSQL::LoadSetRows(std::string_view personId, TCommonStru& set) {
     }
     sql += " " + DeclaredOrder(set);
     const auto table = database_.Query(sql);
-    return ReadRows(*table, set);
+    return ReadRows(*table, SetColumns(*table, set), set, kWholeResult);
+}
+
+void TdtmSQL::LoadSetRowsInBatches(TCommonStru& set, const std::function<void()>& batch) {
+    const auto table = database_.Query("select * from " + schema_.RequireSet(set.SetCode()).Code() +
+                                       " " + DeclaredOrder(set));
+    const std::vector<ResultColumn> columns = SetColumns(*table, set);
+    while (ReadRows(*table, columns, set, kRowBatch)) {
+        batch();
+    }
+    set.ClearData(DeletedRows::Discard);
 }
 
 bool TdtmSQL::LoadOrgSet(std::string_view orgCode) {
@@ -137,7 +169,7 @@ bool TdtmSQL::LoadOrgSet(std::string_view orgCode) {
     }
     sql += DeclaredOrder(*orgs);
     const auto table = database_.Query(sql);
-    ReadRows(*table, *orgs);
+    ReadRows(*table, SetColumns(*table, *orgs), *orgs, kWholeResult);
     return true;
 }
 
@@ -160,6 +192,12 @@ void TdtmSQL::SaveSet(TCommonStru& set) {
             DeleteSetRowsOf(schema_.RequireSet(set.SetCode()).Code(), keyValue);
         }
     }
+    InsertPostedRows(insert, set);
+    set.SetRowIndex(rowIndex);
+    set.SetModified(false);
+}
+
+void TdtmSQL::InsertPostedRows(const TSetInsertStatement& insert, const TCommonStru& set) {
     // Only posted rows are stored: a row with unaccepted edits is not written.
     for (int r = 0; r < set.RowCount(); ++r) {
         const TValueStru& row = set.GetRow(r);
@@ -167,7 +205,16 @@ void TdtmSQL::SaveSet(TCommonStru& set) {
             insert.Insert(database_, row);
         }
     }
-    set.SetRowIndex(rowIndex);
+}
+
+void TdtmSQL::AppendSetRows(TCommonStru& set) {
+    if (set.FindField(set.SetCode() == kOrgSet ? kOrgKey : kPersonKey) == nullptr) {
+        return;
+    }
+    const TSetInsertStatement insert(schema_, set);
+    TFieldLengthCheck::CheckRows(set);
+    personListing_.Invalidate();
+    InsertPostedRows(insert, set);
     set.SetModified(false);
 }
 

@@ -53,6 +53,10 @@ public:
     bool LoadPerson(std::string_view personId);
     // The set's rows of the person (of everybody for an empty id); true when a row was read.
     bool LoadSetRows(std::string_view personId, TCommonStru& set);
+    // Every row of the set, in its declared order, batch by batch: the set holds one batch (a
+    // bounded number of rows and bytes) when `batch` is called, and is empty afterwards. The
+    // rows of a large database never have to be held at once.
+    void LoadSetRowsInBatches(TCommonStru& set, const std::function<void()>& batch);
     // The organisation (every organisation for an empty code) into the organisation set.
     bool LoadOrgSet(std::string_view orgCode);
 
@@ -60,6 +64,9 @@ public:
     // the stored rows of the first row's key and inserts the set's posted rows. Runs inside the
     // caller's transaction.
     void SaveSet(TCommonStru& set);
+    // The same without deleting anything: the rows of a set read in batches, into tables that
+    // hold none of theirs yet.
+    void AppendSetRows(TCommonStru& set);
     // Every set of the current document, then `alsoStore` (writes of the saved persons' rows
     // composed from what the sets stored, such as the post titles), in one transaction; rolls
     // back and rethrows when anything fails, so that a failure stores nothing.
@@ -148,6 +155,7 @@ private:
     std::string ImportedValue(const std::string& field, std::string value);
     void DeletePersonEverywhere(std::string_view personId);
     void DeleteSetRowsOf(const std::string& table, std::string_view personId);
+    void InsertPostedRows(const TSetInsertStatement& insert, const TCommonStru& set);
     std::string DeclaredOrder(const TCommonStru& set) const;
 
     TSQLiteDatabaseUtf database_;

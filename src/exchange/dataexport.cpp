@@ -10,9 +10,11 @@
 #include "model/opencodestru.h"
 #include "model/packagetypes.h"
 #include "model/setcodes.h"
+#include "sqlite/transactionscope.h"
 
 #include <cstddef>
 #include <exception>
+#include <functional>
 #include <vector>
 
 namespace osmir {
@@ -65,8 +67,10 @@ TExchangeResult TDataExport::Backup(TdtmSQL& dataModule, const std::filesystem::
     return result;
 }
 
-// The sets are read and written one at a time, the base record first, so that only one set's
-// rows are held beside the document at any moment.
+// The person sets are streamed from the database into the file, the base record first, a batch
+// of rows at a time, so that the memory held does not grow with the database. The compressed
+// file is produced twice (its stream begins with the text's length), both times inside one read
+// transaction, so that both see the same rows.
 std::size_t TDataExport::WritePackage(TdtmSQL& dataModule, const std::filesystem::path& file,
                                       std::string_view fileType,
                                       const TExchangeCallbacks& callbacks) {
@@ -75,13 +79,15 @@ std::size_t TDataExport::WritePackage(TdtmSQL& dataModule, const std::filesystem
     TPackageContent::EmptyDataSection(document);
     TExchangeProgress progress(callbacks.Progress);
     progress.BeginStage(kReadShare);
+    TTransactionScope snapshot(dataModule.Database());
     dataModule.ReadHeaderInfo();
 
-    std::size_t dropped = 0;
     std::vector<TCommonStru*> sets;
     TCommonStru* base = document.FindSet(kBaseRecordSet);
     if (base != nullptr) {
         sets.push_back(base);
+        progress.SetTotal(static_cast<int>(dataModule.Database().QueryInt64(
+            "select count(*) from " + dataModule.Schema().RequireSet(kBaseRecordSet).Code())));
     } else {
         progress.SetTotal(0);
     }
@@ -90,22 +96,19 @@ std::size_t TDataExport::WritePackage(TdtmSQL& dataModule, const std::filesystem
             sets.push_back(&set);
         }
     }
-    for (std::size_t i = 0; i < sets.size(); ++i) {
-        dataModule.LoadSetRows("", *sets[i]);
-        if (sets[i] == base) {
-            progress.SetTotal(base->RowCount());
-        }
-        dropped += sets[i]->StoreRows("");
-        sets[i]->ClearData(DeletedRows::Discard);
-        progress.Advance(static_cast<double>(i + 1) / static_cast<double>(sets.size()));
-    }
+    std::size_t dropped = 0;
     if (TCommonStru* orgs = document.OrgSet()) {
         dataModule.LoadOrgSet("");
         dropped += orgs->StoreRows("");
     }
     progress.BeginStage(kSaveShare);
-    dropped +=
-        document.SaveToFile(file, fileType, PackageForm::Compressed, progress.FileProgress());
+    dropped += document.SaveToFileStreamed(
+        file, fileType, PackageForm::Compressed, sets,
+        [&dataModule](TCommonStru& set, const std::function<void()>& flush) {
+            dataModule.LoadSetRowsInBatches(set, flush);
+        },
+        progress.FileProgress());
+    snapshot.Commit();
     progress.Finish();
     return dropped;
 }

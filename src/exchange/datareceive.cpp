@@ -15,11 +15,13 @@
 #include "exchange/restorepoints.h"
 #include "model/nodeinfos.h"
 #include "model/opencodestru.h"
+#include "model/packagereader.h"
 #include "model/packagetypes.h"
 #include "model/psnstru.h"
 #include "model/setcodes.h"
 #include "sqlite/transactionscope.h"
 
+#include <algorithm>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -28,10 +30,36 @@ namespace osmir {
 
 namespace {
 
-// Shares of the work: reading the file, checking the rows, then the rows into the database.
+// Shares of the work: reading the file, checking the rows, looking up the duplicates, then the
+// rows into the database; each a pass over the file.
 constexpr double kLoadShare = 0.3;
 constexpr double kCheckShare = 0.1;
-constexpr double kInsertShare = 0.6;
+constexpr double kDuplicatesShare = 0.1;
+constexpr double kInsertShare = 0.5;
+
+bool AllSets(const TCommonStru& /*set*/) {
+    return true;
+}
+
+// Advances the running stage row by row over rows that come in batches.
+class TRowGauge {
+public:
+    TRowGauge(TExchangeProgress& progress, int rows) : progress_(progress), rows_(rows) {}
+
+    // The progress callback of the next batch's rows.
+    TdtmSQL::TRowProgress Batch(int batchRows) {
+        const int before = done_;
+        done_ += batchRows;
+        return [this, before](int done, int /*rows*/) {
+            progress_.Advance(static_cast<double>(before + done) / std::max(rows_, 1));
+        };
+    }
+
+private:
+    TExchangeProgress& progress_;
+    int rows_;
+    int done_ = 0;
+};
 
 std::string UnitText(const TNodeInfos* root) {
     if (root == nullptr) {
@@ -58,18 +86,17 @@ std::string Unmergeable(const TOrgTreeMatch::TSummary& summary) {
 }
 
 // Every value the receive would store, checked before anything is written, the new
-// organisations' and every set's (read one at a time): a value too long for its field refuses
-// the package as a whole, as a restore refuses it, before a restore point is taken.
-void CheckStoredLengths(TdtmSQL& dataModule, TPsnStru& package, const TCommonStru& packageOrgs,
-                        TExchangeProgress& progress) {
+// organisations' and every set's (read from the file batch by batch): a value too long for its
+// field refuses the package as a whole, as a restore refuses it, before a restore point is taken.
+void CheckStoredLengths(TdtmSQL& dataModule, const TPackageReader& reader, TPsnStru& package,
+                        const TCommonStru& packageOrgs, TExchangeProgress& progress) {
     TPackageRowContext::Store(package, packageOrgs, [&] { dataModule.CheckNewOrgs(package); });
-    for (int i = 0; i < package.SetCount(); ++i) {
-        TCommonStru& set = package.GetSet(i);
-        set.LoadRows("");
-        TPackageRowContext::Store(package, set, [&] { dataModule.CheckImportedRows(set); });
-        set.ClearData(DeletedRows::Discard);
-        progress.Advance(static_cast<double>(i + 1) / package.SetCount());
-    }
+    reader.ReadRows(
+        package, AllSets,
+        [&](TCommonStru& set) {
+            TPackageRowContext::Store(package, set, [&] { dataModule.CheckImportedRows(set); });
+        },
+        progress.FileProgress());
 }
 
 } // namespace
@@ -122,7 +149,8 @@ TExchangeResult TDataReceive::ReadAndMerge(TdtmSQL& dataModule, const std::files
                                            bool overwrite, const TExchangeCallbacks& callbacks) {
     TExchangeProgress progress(callbacks.Progress, callbacks.Pending);
     progress.BeginStage(kLoadShare);
-    TPsnStru& package = TReceivedPackage::Load(file, progress.FileProgress());
+    TPackageReader reader(file, PackageForm::Compressed);
+    TPsnStru& package = TReceivedPackage::Load(reader, progress.FileProgress());
     const TPersonsRelease release(package);
     if (package.GetFileType() != kReportPackage.type) {
         return TExchangeResult::Failure("当前数据包格式不对，请选择正确的数据包（*.vqup）！",
@@ -170,42 +198,38 @@ TExchangeResult TDataReceive::ReadAndMerge(TdtmSQL& dataModule, const std::files
             return TExchangeResult::Cancel();
         }
     }
-    const int persons = TReceivedPackage::PersonCount(package);
+    const int persons = TReceivedPackage::PersonCount(reader);
     if (!callbacks.Confirm(ReceiveQuestion(persons))) {
         return TExchangeResult::Cancel();
     }
     progress.SetTotal(persons);
     progress.BeginStage(kCheckShare);
-    CheckStoredLengths(dataModule, package, *packageOrgs, progress);
-    progress.BeginStage(kInsertShare);
+    CheckStoredLengths(dataModule, reader, package, *packageOrgs, progress);
+    progress.BeginStage(kDuplicatesShare);
     TRestorePoints::KeepBefore(dataModule, RestorePointOperation::Receive);
     TTransactionScope transaction(dataModule.Database());
     TPackageRowContext::Store(package, *packageOrgs, [&] { dataModule.ImportNewOrgs(package); });
-    // One set at a time, the base record first: only one set's rows are held beside the
-    // document.
-    // The lookup of the duplicates and each set an equal part of the stage, advanced row by row:
-    // a set of thousands of persons takes long enough for a gauge to have to move within it.
-    const double parts = package.SetCount() + 1.0;
-    const auto rowsOfPart = [&progress, parts](int part) {
-        return [&progress, parts, part](int done, int rows) {
-            progress.Advance((part + static_cast<double>(done) / rows) / parts);
-        };
-    };
-    if (TCommonStru* base = package.FindSet(kBaseRecordSet)) {
-        base->LoadRows("");
-        dataModule.ImportDuplicates(
-            *base, overwrite ? DuplicatePersons::Replace : DuplicatePersons::Skip, rowsOfPart(0));
-    }
+    // Every duplicate is settled before any row goes in: a pass over the base record alone,
+    // then one over every set. The gauge moves row by row: a set of thousands of persons takes
+    // long enough for it to have to move within the set.
+    const DuplicatePersons duplicates =
+        overwrite ? DuplicatePersons::Replace : DuplicatePersons::Skip;
+    TRowGauge baseRows(progress, persons);
+    reader.ReadRows(
+        package, [](const TCommonStru& set) { return set.SetCode() == kBaseRecordSet; },
+        [&](TCommonStru& base) {
+            dataModule.ImportDuplicates(base, duplicates, baseRows.Batch(base.RowCount()));
+        });
+    progress.BeginStage(kInsertShare);
+    int rows = 0;
     for (int i = 0; i < package.SetCount(); ++i) {
-        TCommonStru& set = package.GetSet(i);
-        if (set.SetCode() != kBaseRecordSet) {
-            set.LoadRows("");
-        }
-        TPackageRowContext::Store(package, set,
-                                  [&] { dataModule.ImportSetRows(set, rowsOfPart(i + 1)); });
-        set.ClearData(DeletedRows::Discard);
-        progress.Advance((i + 2) / parts);
+        rows += reader.RowCount(package.GetSet(i).SetCode());
     }
+    TRowGauge setRows(progress, rows);
+    reader.ReadRows(package, AllSets, [&](TCommonStru& set) {
+        TPackageRowContext::Store(
+            package, set, [&] { dataModule.ImportSetRows(set, setRows.Batch(set.RowCount())); });
+    });
     transaction.Commit();
     progress.Finish();
     return TExchangeResult::Success("信息接收成功！");

@@ -12,6 +12,7 @@
 #include "exchange/personkeycheck.h"
 #include "exchange/personsrelease.h"
 #include "exchange/receivedpackage.h"
+#include "model/packagereader.h"
 #include "model/packagetypes.h"
 #include "model/psnstru.h"
 
@@ -62,7 +63,8 @@ TExchangeResult TDataRestore::ReadAndApply(TdtmSQL& dataModule, const std::files
                                            const TExchangeCallbacks& callbacks) {
     TExchangeProgress progress(callbacks.Progress, callbacks.Pending);
     progress.BeginStage(kLoadShare);
-    TPsnStru& package = TReceivedPackage::Load(file, progress.FileProgress());
+    TPackageReader reader(file, PackageForm::Compressed);
+    TPsnStru& package = TReceivedPackage::Load(reader, progress.FileProgress());
     const TPersonsRelease release(package);
     if (package.GetFileType() != kBackupPackage.type) {
         return TExchangeResult::Failure("当前数据包格式不对，请选择正确的数据包（*.vqdb）！",
@@ -71,7 +73,7 @@ TExchangeResult TDataRestore::ReadAndApply(TdtmSQL& dataModule, const std::files
     if (auto fault = TPackageOrgCodes::FaultOfPackage(package)) {
         return TExchangeResult::Failure("文件类型有问题，无法接收！", std::move(*fault));
     }
-    const int persons = TReceivedPackage::PersonCount(package);
+    const int persons = TReceivedPackage::PersonCount(reader);
     if (!callbacks.Confirm(RestoreQuestion(persons))) {
         return TExchangeResult::Cancel();
     }
@@ -79,15 +81,14 @@ TExchangeResult TDataRestore::ReadAndApply(TdtmSQL& dataModule, const std::files
     progress.BeginStage(kInsertShare);
     {
         TDatabaseReplacement replacement(dataModule, RestorePointOperation::Restore);
-        // One set at a time: only one set's rows are held beside the document.
-        for (int i = 0; i < package.SetCount(); ++i) {
-            TCommonStru& set = package.GetSet(i);
-            set.LoadRows("");
-            RequireSafePersonKeys(package, set);
-            TPackageRowContext::Store(package, set, [&] { dataModule.SaveSet(set); });
-            set.ClearData(DeletedRows::Discard);
-            progress.Advance(static_cast<double>(i + 1) / (package.SetCount() + 1));
-        }
+        // The person rows come from the file a batch at a time, into tables emptied before.
+        reader.ReadRows(
+            package, [](const TCommonStru&) { return true; },
+            [&](TCommonStru& set) {
+                RequireSafePersonKeys(package, set);
+                TPackageRowContext::Store(package, set, [&] { dataModule.AppendSetRows(set); });
+            },
+            progress.FileProgress());
         if (TCommonStru* orgs = package.OrgSet()) {
             orgs->LoadRows("");
             TPackageRowContext::Store(package, *orgs, [&] { dataModule.SaveSet(*orgs); });

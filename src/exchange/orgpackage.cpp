@@ -107,7 +107,8 @@ TExchangeResult TOrgPackage::Import(TdtmSQL& dataModule, const std::filesystem::
 TExchangeResult TOrgPackage::ImportOrgPackage(TdtmSQL& dataModule,
                                               const std::filesystem::path& file,
                                               const TExchangeCallbacks& callbacks) {
-    TPsnStru& package = TReceivedPackage::Load(file);
+    TPackageReader reader(file, PackageForm::Compressed);
+    TPsnStru& package = TReceivedPackage::Load(reader);
     const TPersonsRelease release(package);
     if (auto wrongKind = WrongKind(package.GetFileType())) {
         return TExchangeResult::Failure(std::move(*wrongKind),

@@ -264,9 +264,16 @@ TFieldInfo* TCommonStru::FieldForAttribute(int position, std::string_view attrib
 }
 
 void TCommonStru::LoadRows(std::string_view personId) {
+    LoadRowsOf(xml::FindTableById(document_.DataSection(), kDataTable, setCode_), personId);
+}
+
+void TCommonStru::LoadRowsFrom(pugi::xml_node table) {
+    LoadRowsOf(table, "");
+}
+
+void TCommonStru::LoadRowsOf(pugi::xml_node table, std::string_view personId) {
     working_.clear();
     committed_.clear();
-    const pugi::xml_node table = xml::FindTableById(document_.DataSection(), kDataTable, setCode_);
     const std::string_view key = KeyFieldName();
     for (pugi::xml_node row = table.first_child(); row; row = row.next_sibling()) {
         if (IsRowElement(row) && (personId.empty() || BelongsTo(row, key, personId))) {

@@ -125,12 +125,16 @@ public:
     // returns how many it left out.
     void LoadRows(std::string_view personId);
     std::size_t StoreRows(std::string_view personId) const;
+    // Every row of `table`, a data table of this set read apart from its document, into memory
+    // as LoadRows reads them.
+    void LoadRowsFrom(pugi::xml_node table);
 
 private:
     using Row = std::shared_ptr<TValueStru>;
 
     void ForgetFields();
     TFieldInfo* FieldForAttribute(int position, std::string_view attributeName) const;
+    void LoadRowsOf(pugi::xml_node table, std::string_view personId);
     void LoadRow(pugi::xml_node row);
     std::size_t StoreRow(pugi::xml_node table, const TValueStru& row) const;
 

@@ -11,11 +11,6 @@ namespace osmir {
 
 namespace {
 
-// Attribute values keep their characters as written (no whitespace folding), and the
-// declaration stays in the document because it names the encoding to save in.
-constexpr unsigned kParseOptions =
-    pugi::parse_cdata | pugi::parse_escapes | pugi::parse_declaration;
-
 constexpr std::string_view kSchemaSection = "s:Schema";
 constexpr std::string_view kHeaderSection = "fl:file";
 constexpr std::string_view kDataSection = "rs:data";
@@ -50,6 +45,10 @@ void TPsnStru::LoadFromStream(std::istream& source, PackageForm form,
     Parse(PackageFile::ReadText(source, form, progress));
 }
 
+void TPsnStru::LoadFromText(std::string utf8Text) {
+    Parse(std::move(utf8Text));
+}
+
 void TPsnStru::Parse(std::string utf8Text) {
     auto text = std::make_unique<std::string>(std::move(utf8Text));
     auto document = std::make_unique<pugi::xml_document>();
@@ -61,6 +60,7 @@ void TPsnStru::Parse(std::string utf8Text) {
     }
     sets_.clear();
     orgSet_.reset();
+    personNames_ = nullptr;
     document_ = std::move(document);
     text_ = std::move(text);
     BindSections();
@@ -120,6 +120,42 @@ std::size_t TPsnStru::SaveToStream(std::ostream& dest, std::string_view fileType
     return dropped;
 }
 
+TStreamedTables TPsnStru::PrepareStreamed(std::string_view fileType,
+                                          const std::vector<TCommonStru*>& sets,
+                                          const TStreamedTables::TBatches& batches,
+                                          std::size_t& dropped) {
+    SetFileType(fileType);
+    dropped = xml::DropForbiddenChars(*document_);
+    return {*document_, DataSectionForWriting(), sets, batches};
+}
+
+std::size_t TPsnStru::SaveToFileStreamed(const std::filesystem::path& fileName,
+                                         std::string_view fileType, PackageForm form,
+                                         const std::vector<TCommonStru*>& sets,
+                                         const TStreamedTables::TBatches& batches,
+                                         const TFileProgress& progress) {
+    std::size_t dropped = 0;
+    TStreamedTables tables = PrepareStreamed(fileType, sets, batches, dropped);
+    std::size_t droppedInRows = 0; // of the last text produced: each gives the same
+    PackageFile::WriteText(
+        [&](const EncodingXmlWriter::Sink& sink) { droppedInRows = tables.Produce(sink); },
+        fileName, form, progress);
+    return dropped + droppedInRows;
+}
+
+std::size_t TPsnStru::SaveToStreamStreamed(std::ostream& dest, std::string_view fileType,
+                                           PackageForm form, const std::vector<TCommonStru*>& sets,
+                                           const TStreamedTables::TBatches& batches,
+                                           const TFileProgress& progress) {
+    std::size_t dropped = 0;
+    TStreamedTables tables = PrepareStreamed(fileType, sets, batches, dropped);
+    std::size_t droppedInRows = 0;
+    PackageFile::WriteText(
+        [&](const EncodingXmlWriter::Sink& sink) { droppedInRows = tables.Produce(sink); }, dest,
+        form, progress);
+    return dropped + droppedInRows;
+}
+
 pugi::xml_node TPsnStru::RequireRoot() const {
     const pugi::xml_node root = document_->document_element();
     if (!root) {
@@ -167,7 +203,7 @@ std::string TPsnStru::GetPersonName(std::string_view personId) const {
             return xml::AttributeText(row, "A0101");
         }
     }
-    return {};
+    return personNames_ ? personNames_(personId) : std::string();
 }
 
 std::string TPsnStru::HeaderText(std::string_view name) const {

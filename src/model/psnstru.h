@@ -5,21 +5,30 @@
 #include "model/commonstru.h"
 #include "model/fileprogress.h"
 #include "model/packageform.h"
+#include "model/streamedtables.h"
 
 #include <pugixml.hpp>
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace osmir {
 
 class TPsnStru {
 public:
+    // How package text is parsed: attribute values keep their characters as written (no
+    // whitespace folding), and the declaration stays in the document because it names the
+    // encoding to save in.
+    static constexpr unsigned kParseOptions =
+        pugi::parse_cdata | pugi::parse_escapes | pugi::parse_declaration;
+
     TPsnStru();
     ~TPsnStru();
     TPsnStru(const TPsnStru&) = delete;
@@ -35,6 +44,8 @@ public:
     // The same from a stream (see PackageFile::ReadText for what of it is read).
     void LoadFromStream(std::istream& source, PackageForm form,
                         const TFileProgress& progress = nullptr);
+    // The same from the text in UTF-8, its declaration naming the encoding to save in.
+    void LoadFromText(std::string utf8Text);
     // Sets the header's package type (PackageKind::type) and writes the document in its declared
     // encoding, in the form given. An existing file is replaced only once all went well. The
     // written document is well-formed XML 1.0: the characters that XML cannot carry are taken
@@ -44,6 +55,18 @@ public:
     // The same appended to a stream.
     std::size_t SaveToStream(std::ostream& dest, std::string_view fileType, PackageForm form,
                              const TFileProgress& progress = nullptr);
+    // Saves as SaveToFile does, with the tables of `sets` written batch by batch from `batches`
+    // ahead of the tables the data section holds (which must hold none of theirs): only one
+    // batch of their rows is in memory at a time. `batches` runs twice for the compressed form.
+    std::size_t SaveToFileStreamed(const std::filesystem::path& fileName, std::string_view fileType,
+                                   PackageForm form, const std::vector<TCommonStru*>& sets,
+                                   const TStreamedTables::TBatches& batches,
+                                   const TFileProgress& progress = nullptr);
+    // The same appended to a stream.
+    std::size_t SaveToStreamStreamed(std::ostream& dest, std::string_view fileType,
+                                     PackageForm form, const std::vector<TCommonStru*>& sets,
+                                     const TStreamedTables::TBatches& batches,
+                                     const TFileProgress& progress = nullptr);
 
     // Replaces the schema section by a copy of the other document's and rebuilds every set from
     // it: the rows of a received package are then read with the local field definitions, and
@@ -61,7 +84,11 @@ public:
     std::vector<std::string> GetPersonIds() const;
     // The name (A0101) in the first row of the data table A01 whose A0000 is exactly the id;
     // empty when there is no such row.
+    // A document whose person rows stay in their file finds the name there, through `names`
+    // (kept until the next load).
     std::string GetPersonName(std::string_view personId) const;
+    using TPersonNames = std::function<std::string(std::string_view personId)>;
+    void SetPersonNames(TPersonNames names) { personNames_ = std::move(names); }
 
     // The file header; a missing attribute reads as empty.
     std::string GetFileType() const;
@@ -92,6 +119,11 @@ private:
     pugi::xml_node RequireRoot() const;
     std::string HeaderText(std::string_view name) const;
     void SetHeaderText(std::string_view name, std::string_view value);
+    // The header set and the forbidden characters dropped, the streamed tables ready to be
+    // produced; `dropped` counts the characters dropped so far.
+    TStreamedTables PrepareStreamed(std::string_view fileType,
+                                    const std::vector<TCommonStru*>& sets,
+                                    const TStreamedTables::TBatches& batches, std::size_t& dropped);
 
     // The parsed document points into its text, so the text lives beside it, unmoved.
     std::unique_ptr<std::string> text_;
@@ -101,6 +133,7 @@ private:
     pugi::xml_node data_;
     std::vector<std::unique_ptr<TCommonStru>> sets_;
     std::unique_ptr<TCommonStru> orgSet_;
+    TPersonNames personNames_;
 };
 
 } // namespace osmir

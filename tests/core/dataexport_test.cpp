@@ -150,6 +150,41 @@ TEST_F(DataExport, PackagesLeaveOutAndCountTheCharactersXmlCannotCarry) {
     }
 }
 
+// The rows go from the database into the file in batches: more persons than a batch holds give
+// the text that the whole document, every row loaded at once, gives.
+TEST_F(DataExport, ABackupInBatchesHoldsTheTextOfTheWholeDocument) {
+    AddOrgs(kOrgs);
+    Database().Execute("BEGIN");
+    for (int i = 0; i < 1100; ++i) {
+        const std::string photoOf = i % 500 == 0 ? photo + std::to_string(i) : std::string();
+        AddPerson({test::NewKey(), "人员" + std::to_string(i), "11010119800101" + std::to_string(i),
+                   i % 2 == 0 ? "001.001" : "001.001.001", photoOf});
+    }
+    Database().Execute("COMMIT");
+    ASSERT_TRUE(TDataExport::Backup(Module(), dir / "batches.vqdb", {}).Succeeded());
+
+    TPsnStru& whole = CurrentPsnStru();
+    TPackageContent::EmptyDataSection(whole);
+    Module().ReadHeaderInfo();
+    TCommonStru& base = *whole.FindSet("A01");
+    Module().LoadSetRows("", base);
+    base.StoreRows("");
+    for (int i = 0; i < whole.SetCount(); ++i) {
+        if (TCommonStru& set = whole.GetSet(i); &set != &base) {
+            Module().LoadSetRows("", set);
+            set.StoreRows("");
+        }
+    }
+    Module().LoadOrgSet("");
+    whole.OrgSet()->StoreRows("");
+    whole.SaveToFile(dir / "whole.vqdb", "B", PackageForm::Compressed);
+    TPackageContent::ReleasePersons(whole);
+
+    const std::string text = PackageFile::ReadText(dir / "batches.vqdb", PackageForm::Compressed);
+    EXPECT_TRUE(text == PackageFile::ReadText(dir / "whole.vqdb", PackageForm::Compressed));
+    EXPECT_GT(text.size(), 1100U * 200U);
+}
+
 TEST_F(DataExport, TwoBackupsInARowHoldTheSame) {
     Fill();
     ASSERT_TRUE(TDataExport::Backup(Module(), dir / "1.vqdb", {}).Succeeded());

@@ -2,11 +2,14 @@
 // (odd: compressed, even: plain XML), the rest is the file. A document that loads has its rows
 // read into every set and written back; what it saves must be well-formed XML 1.0 (parsed again
 // on its own, and holding no character that XML cannot carry, neither as itself nor as a
-// reference), must load, and saved and loaded again must give the same rows.
+// reference), must load, and saved and loaded again must give the same rows. The same file read
+// in passes (the person rows in batches) must load exactly when the whole document loads, and
+// give the same header, organisations, person count and rows of every set.
 #include "base/xmlchars.h"
 #include "fuzzinput.h"
 #include "model/commonstru.h"
 #include "model/packagefile.h"
+#include "model/packagereader.h"
 #include "model/psnstru.h"
 #include "model/xmllookup.h"
 
@@ -16,10 +19,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -210,6 +216,111 @@ void CheckRoundTrip(TPsnStru& document) {
     }
 }
 
+// The rows of every set read from the whole document, the organisations last.
+std::vector<Rows> RowsOfWhole(const TPsnStru& document) {
+    std::vector<Rows> rows;
+    for (TCommonStru* set : AllSets(document)) {
+        set->LoadRows("");
+        rows.push_back(RowsOf(*set));
+        set->ClearData(osmir::DeletedRows::Discard);
+    }
+    return rows;
+}
+
+// The same file read in passes; none when it does not load.
+std::optional<std::vector<Rows>> RowsInPasses(const std::filesystem::path& file, PackageForm form,
+                                              std::string& fileType, int& persons) {
+    TPsnStru document;
+    osmir::TPackageReader reader(file, form);
+    try {
+        reader.LoadDocument(document);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    fileType = document.GetFileType();
+    persons = reader.RowCount("A01");
+    std::vector<Rows> rows(static_cast<std::size_t>(document.SetCount()) + 1);
+    reader.ReadRows(
+        document, [](const TCommonStru&) { return true; },
+        [&](TCommonStru& set) {
+            for (int i = 0; i < document.SetCount(); ++i) {
+                if (&document.GetSet(i) == &set) {
+                    const Rows batch = RowsOf(set);
+                    Rows& all = rows[static_cast<std::size_t>(i)];
+                    all.insert(all.end(), batch.begin(), batch.end());
+                }
+            }
+        });
+    if (document.OrgSet() == nullptr) {
+        rows.pop_back();
+    } else {
+        document.OrgSet()->LoadRows("");
+        rows.back() = RowsOf(*document.OrgSet());
+    }
+    return rows;
+}
+
+// A file of this process for the reader, which reads files; removed when the process ends.
+struct InputFile {
+    InputFile()
+        : path(std::filesystem::temp_directory_path() /
+               ("fuzz-packagedocument-" + std::to_string(::getpid()))) {}
+    ~InputFile() {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+    }
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    const std::filesystem::path& Holding(const std::string& bytes) const {
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return path;
+    }
+
+    std::filesystem::path path;
+};
+
+// The whole-document parser ends a declaration at the first "/>" of its attributes when one
+// comes before the first "?>", then goes on with the text after it and turns that "?" into a
+// "/" wherever it stands, rows included. The reader in passes keeps the declaration up to its
+// "?>" instead: such a text is not compared.
+bool HasBrokenDeclaration(const std::string& bytes, PackageForm form) {
+    std::string text = bytes;
+    if (form == PackageForm::Compressed) {
+        std::istringstream source(bytes);
+        try {
+            text = osmir::PackageFile::ReadText(source, form);
+        } catch (const std::exception&) {
+            return false; // no text: neither way loads it
+        }
+    }
+    const std::size_t declaration = text.find("<?xml");
+    return declaration != std::string::npos &&
+           text.find("/>", declaration) < text.find("?>", declaration);
+}
+
+void CheckReadInPasses(const std::string& bytes, PackageForm form, TPsnStru* whole) {
+    if (HasBrokenDeclaration(bytes, form)) {
+        return;
+    }
+    std::string fileType;
+    int persons = 0;
+    static const InputFile file;
+    const auto inPasses = RowsInPasses(file.Holding(bytes), form, fileType, persons);
+    if (whole == nullptr || !inPasses) {
+        if (whole != nullptr || inPasses) {
+            std::abort(); // one way loads the file, the other does not
+        }
+        return;
+    }
+    if (fileType != whole->GetFileType() ||
+        persons != static_cast<int>(whole->GetPersonIds().size()) ||
+        *inPasses != RowsOfWhole(*whole)) {
+        std::abort();
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -217,13 +328,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!input) {
         return 0;
     }
+    const PackageForm form = input->compressed ? PackageForm::Compressed : PackageForm::Plain;
+    const std::string bytes = input->content.str();
     TPsnStru document;
     try {
-        document.LoadFromStream(input->content,
-                                input->compressed ? PackageForm::Compressed : PackageForm::Plain);
+        document.LoadFromStream(input->content, form);
     } catch (const std::exception&) {
+        CheckReadInPasses(bytes, form, nullptr);
         return 0;
     }
+    CheckReadInPasses(bytes, form, &document);
     CheckRoundTrip(document);
     return 0;
 }
