@@ -49,16 +49,10 @@ lxw_color_t ExcelColor(std::uint32_t rgb) {
     return rgb == 0 ? static_cast<lxw_color_t>(LXW_COLOR_BLACK) : static_cast<lxw_color_t>(rgb);
 }
 
+// The thick frame only marks the current cell on screen: the workbook shows that cell as
+// framed normally.
 std::uint8_t ExcelBorder(int style) {
-    switch (style) {
-    case kBorderThin:
-    case kBorderFrame:
-        return LXW_BORDER_THIN;
-    case kBorderThick:
-        return LXW_BORDER_MEDIUM;
-    default:
-        return LXW_BORDER_NONE;
-    }
+    return style == kBorderNone ? LXW_BORDER_NONE : LXW_BORDER_THIN;
 }
 
 std::uint8_t ExcelAlign(THorzAlign align) {
@@ -145,8 +139,8 @@ private:
                 continue;
             }
             kSides.at(side).first(format, ExcelBorder(style));
-            // The frame of an unselected cell is drawn in the default colour whatever it holds.
-            if (style != kBorderFrame && cell.borderColor.at(side) != kDefaultColor) {
+            // Frames (of the current cell too) are drawn in the default colour.
+            if (style == kBorderThin && cell.borderColor.at(side) != kDefaultColor) {
                 kSides.at(side).second(format,
                                        ExcelColor(sheet_.ColorOf(cell.borderColor.at(side))));
             }

@@ -200,7 +200,12 @@ protected:
 
 TEST_F(ExcelExport, TheWorkbookShowsTheSheetsTextsMergesHiddenRowsAndWidths) {
     OpenPersonWithPhoto(true);
+    // The current cell framed thick, as the window shows it.
+    form->RefreshHighlight();
     const TSheet& sheet = form->Sheet();
+    ASSERT_EQ(
+        sheet.GetCellBorder(sheet.GetCurrentCol(), sheet.GetCurrentRow(), edit::TBorderSide::Left),
+        edit::kBorderThick);
     ASSERT_FALSE(sheet.MergedRanges().empty());
     const auto file = out.Dir() / "one.xlsx";
     edit::ExportPersonWorkbook(*form, file);
@@ -236,6 +241,11 @@ TEST_F(ExcelExport, TheWorkbookShowsTheSheetsTextsMergesHiddenRowsAndWidths) {
         expectedWidths[col] = sheet.GetColWidth(col);
     }
     EXPECT_EQ(workbook.colPixels, expectedWidths);
+
+    // Every line of the template is thin; the current cell's frame is not the workbook's.
+    const std::string& styles = workbook.members.at("xl/styles.xml");
+    EXPECT_NE(styles.find("style=\"thin\""), std::string::npos);
+    EXPECT_EQ(styles.find("style=\"medium\""), std::string::npos);
 }
 
 TEST_F(ExcelExport, CodeCellsShowTheirCaptionsAndTheResumeItsLines) {
