@@ -11,6 +11,7 @@
 #include "base/ui/prompter.h"
 #include "datamodule/dtmsql.h"
 #include "datamodule/personinfo.h"
+#include "edit/excelexport.h"
 #include "edit/ui/datacheckform.h"
 #include "edit/ui/gwyinfoform.h"
 #include "exchange/ui/exchangecommands.h"
@@ -257,7 +258,7 @@ void TfrmSysMain::CreateButtonTemplates() {
                       [this] { personArea_->RequestOpenSelectedPerson(); });
     AddTemplateButton(WorkArea::Persons, "btn13", alt('D'),
                       [this] { personArea_->DeleteSelectedPersons(); });
-    AddTemplateButton(WorkArea::Persons, "btn14", alt('E'), {});
+    AddTemplateButton(WorkArea::Persons, "btn14", alt('E'), [this] { btnExcelClick(); });
     AddTemplateButton(WorkArea::Persons, "btn15", QStringLiteral("数据检查"),
                       [this] { btnDataCheckClick(); });
 
@@ -502,6 +503,39 @@ void TfrmSysMain::btnDataCheckClick() {
     ui::TProgressDisplayOf<ui::TFmProgressBar> progress(window);
     if (dialog.CheckOrganisation(*orgCode, personArea_->SelectedSubordinates(), &progress)) {
         dialog.exec();
+    }
+}
+
+// The selected persons' registration sheets into workbooks of the folder chosen, through a
+// registration window that is never shown. The export reports nothing: the files written are
+// what the user sees, and a failure stops it.
+void TfrmSysMain::btnExcelClick() {
+    const std::vector<std::string> personIds = personArea_->SelectedPersonIds();
+    if (personIds.empty()) {
+        ui::Prompter::Information(this, QStringLiteral("请选择人员！"));
+        return;
+    }
+    const QString folder = ui::Prompter::Folder(this, QStringLiteral("选择文件夹"));
+    if (folder.isEmpty()) {
+        return;
+    }
+    try {
+        ui::TFrmGwyInfo form(paths_, data_, CodeTables(), this);
+        ui::TFmProgressBar window(this);
+        window.SetText(QStringLiteral("正在导出Excel文件，请稍候..."));
+        window.SetMinimum(0);
+        window.SetMaximum(static_cast<int>(personIds.size()));
+        window.SetProgress(0);
+        window.show();
+        edit::ExportExcelFiles(form.Form(), ui::ToCore(folder), personIds,
+                               [&window](int done, int /*total*/, const std::string& /*id*/) {
+                                   window.SetProgress(done + 1);
+                                   QApplication::processEvents();
+                               });
+    } catch (const std::exception& error) {
+        ui::Prompter::Error(this, QStringLiteral("人员信息打开失败！"),
+                            ui::Prompter::kNoticeCaption,
+                            QString::fromStdString(DescribeError(error)));
     }
 }
 

@@ -81,6 +81,7 @@ private:
     // index: the row of the person list to open; the window can step through the whole list.
     void btnModifyPsnClick(int index);
     void btnDataCheckClick();
+    void btnExcelClick();
     // The person alone in the registration window, the cursor on the cell (the data check's
     // rows); parent: the window it opens over.
     void OpenPersonAtCell(QWidget* parent, const std::string& personId,

@@ -13,7 +13,6 @@
 #include "sqlite/sqlitetable.h"
 
 #include <ostream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -52,23 +51,12 @@ std::vector<std::string> EveryPerson(TdtmSQL& dataModule) {
     return ids;
 }
 
-bool PersonExists(TdtmSQL& dataModule, const std::string& personId) {
-    dataModule.Database().SetTextParam(":A0000", personId);
-    return !dataModule.Database().Query("select A0000 from A01 where A0000 = :A0000")->Eof();
-}
-
 std::vector<std::string> SelectedPersons(const CheckOptions& options, TdtmSQL& dataModule) {
-    if (!options.personId.empty()) {
-        if (!PersonExists(dataModule, options.personId)) {
-            throw std::runtime_error("no person has the key " + options.personId);
-        }
-        return {options.personId};
-    }
-    if (options.orgCode.empty()) {
+    if (options.personId.empty() && options.orgCode.empty()) {
         return EveryPerson(dataModule);
     }
-    RequireOrganisation(options.orgCode);
-    return OrganisationPersonIds(dataModule, options.orgCode, options.subordinates);
+    return PersonOrOrganisation(dataModule, options.personId, options.orgCode,
+                                options.subordinates);
 }
 
 int RunCheck(CommandContext& context) {

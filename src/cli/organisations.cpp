@@ -1,7 +1,9 @@
 // What the commands that select persons by organisation share.
 #include "cli/organisations.h"
 
+#include "datamodule/dtmsql.h"
 #include "model/opencodestru.h"
+#include "sqlite/sqlitetable.h"
 
 #include <stdexcept>
 
@@ -13,6 +15,20 @@ void RequireOrganisation(const std::string& orgCode) {
     if (orgs == nullptr || orgs->FindNode(orgCode) == nullptr) {
         throw std::runtime_error("no organisation has the code " + orgCode);
     }
+}
+
+std::vector<std::string> PersonOrOrganisation(TdtmSQL& dataModule, const std::string& personId,
+                                              const std::string& orgCode,
+                                              Subordinates subordinates) {
+    if (!personId.empty()) {
+        dataModule.Database().SetTextParam(":A0000", personId);
+        if (dataModule.Database().Query("select A0000 from A01 where A0000 = :A0000")->Eof()) {
+            throw std::runtime_error("no person has the key " + personId);
+        }
+        return {personId};
+    }
+    RequireOrganisation(orgCode);
+    return OrganisationPersonIds(dataModule, orgCode, subordinates);
 }
 
 } // namespace osmir::cli

@@ -1,7 +1,14 @@
 // What the commands that select persons by organisation share.
 #pragma once
 
+#include "datamodule/organisationpersons.h"
+
 #include <string>
+#include <vector>
+
+namespace osmir {
+class TdtmSQL;
+}
 
 namespace osmir::cli {
 
@@ -9,5 +16,11 @@ namespace osmir::cli {
 // organisation of the database or one of the pseudo organisations of other serving ("XXX") and
 // retired staff ("YYY"). Needs the program model.
 void RequireOrganisation(const std::string& orgCode);
+
+// The one person of the key (std::runtime_error when none has it), or the persons of the
+// organisation as OrganisationPersonIds lists them.
+std::vector<std::string> PersonOrOrganisation(TdtmSQL& dataModule, const std::string& personId,
+                                              const std::string& orgCode,
+                                              Subordinates subordinates);
 
 } // namespace osmir::cli

@@ -608,6 +608,15 @@ void TRegistrationSheet::EnsurePhotoRow() {
     PhotoSetWithRow();
 }
 
+std::string TRegistrationSheet::StoredPhoto() {
+    TCommonStru& photos = DocumentSet(kPhotoSet);
+    if (photos.RowCount() == 0) {
+        return {};
+    }
+    photos.First();
+    return photos.FieldByName(kPhotoField).GetValue();
+}
+
 void TRegistrationSheet::LoadPhoto() {
     TCommonStru& photos = DocumentSet(kPhotoSet);
     if (photos.RowCount() == 0) {

@@ -63,6 +63,7 @@ public:
     TRegistrationSheet(const TRegistrationSheet&) = delete;
     TRegistrationSheet& operator=(const TRegistrationSheet&) = delete;
 
+    const AppPaths& Paths() const { return paths_; }
     TSheet& Sheet() { return sheet_; }
     const TSheet& Sheet() const { return sheet_; }
     const TCellIndex& Index() const { return index_; }
@@ -116,6 +117,8 @@ public:
     // Img/<PersonId>.jpg of the program folder while the person's photo is shown from it;
     // empty otherwise. PhotoImage is the sheet's image on the photo cell, 0 for none.
     const std::filesystem::path& PhotoFile() const { return photoFile_; }
+    // The JPEG bytes of the person's photo in the photo set; empty without one.
+    static std::string StoredPhoto();
     int PhotoImage() const { return photoImage_; }
 
     // By name, "@" and letter case not mattering. The getters set CurCol and CurRow (-1 for an

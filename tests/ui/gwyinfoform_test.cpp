@@ -209,6 +209,7 @@ private slots:
     void aPhotoChosenOnThePhotoCellIsStoredWithItsFileBytes();
     void theCodePickerClearsACodeCellOrLeavesItWhenCancelled();
     void aCellNamedFromOutsideBecomesCurrentAndFramed();
+    void theExcelButtonSavesTheWorkbookWhereChosenOrNothingWhenCancelled();
 };
 
 void GwyInfoFormTest::theWindowCarriesItsButtonsCaptionsAndPanels() {
@@ -224,14 +225,14 @@ void GwyInfoFormTest::theWindowCarriesItsButtonsCaptionsAndPanels() {
         QString caption;
         bool enabled;
     };
-    // Left to right; exporting and printing come later and say so.
+    // Left to right; printing comes later and says so.
     const std::vector<ButtonCase> cases = {
         {"btnUp", QStringLiteral("上一位(&P)"), true},
         {"btnDown", QStringLiteral("下一位(&N)"), true},
         {"rzadd", QStringLiteral("增加(&A)"), true},
         {"rzsave", QStringLiteral("保存(&S)"), true},
         {"RzBitBtn3", QStringLiteral("取消(&C)"), true},
-        {"RzExcel", QStringLiteral("导出Excel(&E)"), false},
+        {"RzExcel", QStringLiteral("导出Excel(&E)"), true},
         {"btn_Preview", QStringLiteral("打印干部任免表(&R)"), false},
         {"RzBitBtn1", QStringLiteral("打印公务员登记表(&J)"), false},
         {"RzBitBtn4", QStringLiteral("关闭(&Q)"), true},
@@ -702,4 +703,28 @@ void GwyInfoFormTest::aCellNamedFromOutsideBecomesCurrentAndFramed() {
 }
 
 QTEST_MAIN(GwyInfoFormTest)
+// The export's own content is the core's to check; the window asks for the file, writes it and
+// says so, and a cancelled dialog writes nothing.
+void GwyInfoFormTest::theExcelButtonSavesTheWorkbookWhereChosenOrNothingWhenCancelled() {
+    const Registration registration;
+    registration.window->OpenPerson(Registration::PersonIds().front());
+    QVERIFY(registration.ShowActive());
+    const osmir::test::TempDir out;
+    const std::filesystem::path file = out / "登记表.xlsx";
+
+    Prompter::AddAnswer(PromptAnswer::DialogCancelled());
+    registration.Button("RzExcel")->click();
+    QCOMPARE(Prompter::Asked().size(), std::size_t{1});
+    QCOMPARE(Prompter::Asked().front().kind, PromptRecord::Kind::SaveFile);
+    QCOMPARE(Prompter::Asked().front().text, QStringLiteral("Excel文件(*.xlsx)"));
+    QVERIFY(std::filesystem::is_empty(out.Dir()));
+
+    Prompter::AddAnswer(PromptAnswer::Path(Q(file.string())));
+    registration.Button("RzExcel")->click();
+    QVERIFY(std::filesystem::is_regular_file(file));
+    QCOMPARE(Prompts().back(),
+             Prompt(Prompter::kNoticeCaption, QStringLiteral("Excel文件已成功导出！")));
+    QCOMPARE(osmir::ReadWholeFile(file).substr(0, 2), std::string("PK"));
+}
+
 #include "gwyinfoform_test.moc"

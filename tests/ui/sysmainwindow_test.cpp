@@ -16,6 +16,7 @@
 #include "support/modalwindow.h"
 #include "support/runningprogram.h"
 #include "support/scratchdatabase.h"
+#include "support/tempprogramfolder.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,6 +29,8 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -125,9 +128,8 @@ private slots:
         QCOMPARE(VisibleClientPanels(window), QStringList{"pnlCenter"});
         QVERIFY(Child<QLabel>(window, "RzStatusPane1")->text().startsWith("OSMIR V"));
         QVERIFY(!Child<QLabel>(window, "RzClockStatus1")->text().isEmpty());
-        // Until the Excel export arrives, its command is disabled.
         QCOMPARE(ShownButtons(window),
-                 (QStringList{"Alt+A", "Alt+M", "Alt+D", "-Alt+E", "数据检查"}));
+                 (QStringList{"Alt+A", "Alt+M", "Alt+D", "Alt+E", "数据检查"}));
     }
 
     // Alt+D clicks the person area's delete button wherever the focus is in the window, and
@@ -163,17 +165,22 @@ private slots:
     }
 
     // The same letter is the active area's command: in the organisation area the editor's
-    // export asks for a file; in the person area the person export is not there yet.
+    // export asks for a file; in the person area the Excel export, with nobody selected, asks
+    // for a selection first.
     void altEExportsTheActiveAreasRecords_data() {
         QTest::addColumn<QByteArray>("area");
-        QTest::addColumn<int>("fileDialogs");
-        QTest::newRow("organisations") << QByteArray("ImgJGGL") << 1;
-        QTest::newRow("persons") << QByteArray("imgXXGL") << 0;
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("organisations")
+            << QByteArray("ImgJGGL") << int(PromptRecord::Kind::SaveFile) << QString();
+        QTest::newRow("persons") << QByteArray("imgXXGL") << int(PromptRecord::Kind::Information)
+                                 << QStringLiteral("请选择人员！");
     }
 
     void altEExportsTheActiveAreasRecords() {
         QFETCH(QByteArray, area);
-        QFETCH(int, fileDialogs);
+        QFETCH(int, kind);
+        QFETCH(QString, text);
         RunningProgram program;
         AddOrgs();
         Prompter::StartScript({PromptAnswer::DialogCancelled()});
@@ -183,12 +190,13 @@ private slots:
         ClickPicture(window, area.constData());
         QWidget* focus = Child(window, "rzbtnSearch");
         QTest::keyClick(focus, Qt::Key_E, Qt::AltModifier);
-        const std::size_t asked = Prompter::Asked().size();
-        const bool exported =
-            asked == 1 && Prompter::Asked().front().kind == PromptRecord::Kind::SaveFile;
+        const std::vector<PromptRecord> asked = Prompter::Asked();
         Prompter::StopScript();
-        QCOMPARE(static_cast<int>(asked), fileDialogs);
-        QCOMPARE(exported, fileDialogs == 1);
+        QCOMPARE(asked.size(), std::size_t{1});
+        QCOMPARE(int(asked.front().kind), kind);
+        if (!text.isEmpty()) {
+            QCOMPARE(asked.front().text, text);
+        }
     }
 
     void altAInTheOrganisationAreaAddsUnderTheSelectedNode() {
@@ -446,6 +454,34 @@ private slots:
         QCOMPARE(shownIndex, 1);
         QCOMPARE(shownPerson, second);
         QCOMPARE(list->model()->index(1, 0).data().toString(), QStringLiteral("改名"));
+    }
+
+    // Alt+E in the person area with persons selected: the folder asked for, then one workbook
+    // per selected person in it.
+    void altEExportsTheSelectedPersonsIntoTheFolderChosen() {
+        osmir::test::CheckedProgram checked;
+        const osmir::test::TempDir out;
+        TfrmSysMain window(checked.program.paths, osmir::dtmSQL());
+        window.show();
+        Child<QCheckBox>(window, "cbOrgLink")->click();
+        auto* list = Child<QTableView>(window, "lvPerson");
+        list->selectAll();
+        const std::vector<std::string> selected =
+            Child<osmir::ui::TPersonArea>(window, "pnlCenter")->SelectedPersonIds();
+        QVERIFY(selected.size() > 2);
+        Prompter::StartScript({PromptAnswer::Path(QString::fromStdString(out.Dir().string()))});
+        QTest::keyClick(Child(window, "rzbtnSearch"), Qt::Key_E, Qt::AltModifier);
+        const std::vector<PromptRecord> asked = Prompter::Asked();
+        Prompter::StopScript();
+        QCOMPARE(asked.size(), std::size_t{1});
+        QCOMPARE(asked.front().kind, PromptRecord::Kind::Folder);
+        QCOMPARE(asked.front().caption, QStringLiteral("选择文件夹"));
+        std::set<std::string> exported;
+        for (const auto& entry : std::filesystem::directory_iterator(out.Dir())) {
+            const std::string stem = entry.path().stem().string();
+            exported.insert(stem.substr(stem.rfind('_') + 1));
+        }
+        QCOMPARE(exported, std::set<std::string>(selected.begin(), selected.end()));
     }
 
     // A row of the data check opens its person alone in the registration window, the cursor

@@ -8,6 +8,7 @@
 #include "base/ui/formbutton.h"
 #include "base/ui/prompter.h"
 #include "edit/cellindex.h"
+#include "edit/excelexport.h"
 #include "edit/ui/photoshow.h"
 #include "edit/ui/resumeeditor.h"
 #include "edit/ui/sheetview.h"
@@ -27,6 +28,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <filesystem>
 #include <utility>
 
 namespace osmir::ui {
@@ -35,6 +37,10 @@ namespace {
 
 const QString kCaption = QStringLiteral("公务员信息维护");
 const QString kLaterTip = QStringLiteral("这一功能将在以后的版本中提供");
+const QString kExcelFilter = QStringLiteral("Excel文件(*.xlsx)");
+const QString kExcelExtension = QStringLiteral(".xlsx");
+const QString kExcelExported = QStringLiteral("Excel文件已成功导出！");
+const QString kExcelFailed = QStringLiteral("Excel文件导出失败！");
 // The resume box the resume cell is laid out in: its pixels and the sizes it chooses among.
 constexpr int kResumeBoxWidth = 630;
 constexpr int kResumeBoxHeight = 520;
@@ -104,7 +110,7 @@ TFrmGwyInfo::TFrmGwyInfo(const AppPaths& paths, TdtmSQL& dataModule, TOpenCodeSt
 
     QPushButton* rzsave = AddButton(QStringLiteral("rzsave"), QStringLiteral("保存(&S)"));
     QPushButton* cancel = AddButton(QStringLiteral("RzBitBtn3"), QStringLiteral("取消(&C)"));
-    ShowAsLater(*AddButton(QStringLiteral("RzExcel"), QStringLiteral("导出Excel(&E)")));
+    QPushButton* excel = AddButton(QStringLiteral("RzExcel"), QStringLiteral("导出Excel(&E)"));
     ShowAsLater(*AddButton(QStringLiteral("btn_Preview"), QStringLiteral("打印干部任免表(&R)")));
     ShowAsLater(*AddButton(QStringLiteral("RzBitBtn1"), QStringLiteral("打印公务员登记表(&J)")));
     QPushButton* close = AddButton(QStringLiteral("RzBitBtn4"), QStringLiteral("关闭(&Q)"));
@@ -121,6 +127,7 @@ TFrmGwyInfo::TFrmGwyInfo(const AppPaths& paths, TdtmSQL& dataModule, TOpenCodeSt
     connect(rzadd_, &QPushButton::clicked, this, &TFrmGwyInfo::rzaddClick);
     connect(rzsave, &QPushButton::clicked, this, &TFrmGwyInfo::rzsaveClick);
     connect(cancel, &QPushButton::clicked, this, &TFrmGwyInfo::RzBitBtn3Click);
+    connect(excel, &QPushButton::clicked, this, &TFrmGwyInfo::RzExcelClick);
     connect(close, &QPushButton::clicked, this, &TFrmGwyInfo::reject);
     connect(hiddenClose, &QPushButton::clicked, this, &TFrmGwyInfo::reject);
     connect(escape, &QShortcut::activated, this, &TFrmGwyInfo::EscapePressed);
@@ -290,6 +297,23 @@ void TFrmGwyInfo::rzsaveClick() {
 
 void TFrmGwyInfo::RzBitBtn3Click() {
     Guarded([this] { form_.CancelChanges(); });
+}
+
+// The sheet as it is shown, saved with the person's photo into the file chosen.
+void TFrmGwyInfo::RzExcelClick() {
+    const QString file =
+        Prompter::SaveFile(this, QStringLiteral("导出Excel"), kExcelFilter, kExcelExtension);
+    if (file.isEmpty()) {
+        return;
+    }
+    try {
+        const TBusyCursor busy;
+        edit::ExportPersonWorkbook(form_, std::filesystem::path(ToCore(file)));
+    } catch (const std::exception& error) {
+        Prompter::Error(this, kExcelFailed, Prompter::kNoticeCaption, Q(DescribeError(error)));
+        return;
+    }
+    Prompter::Information(this, kExcelExported);
 }
 
 void TFrmGwyInfo::FocusSheet() {

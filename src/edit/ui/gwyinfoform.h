@@ -100,6 +100,7 @@ private:
     void rzaddClick();
     void rzsaveClick();
     void RzBitBtn3Click();
+    void RzExcelClick();
     void EscapePressed();
     template <typename Action> void Guarded(Action action);
 
