@@ -13,6 +13,14 @@
 using osmir::synthetic::SyntheticPhoto;
 using osmir::synthetic::SyntheticRandom;
 
+namespace {
+
+SyntheticRandom Random() {
+    return {7, 1};
+}
+
+} // namespace
+
 class SyntheticPhotoTest : public QObject {
     Q_OBJECT
 
@@ -40,9 +48,6 @@ private slots:
         QVERIFY(!picture.isNull());
         QCOMPARE(picture.size(), QSize(120, 150));
     }
-
-private:
-    static SyntheticRandom Random() { return SyntheticRandom(7, 1); }
 };
 
 QTEST_MAIN(SyntheticPhotoTest)
