@@ -26,7 +26,9 @@ namespace osmir {
 
 namespace {
 
-constexpr std::size_t kIdMapBuckets = 256;
+// A receive maps every row key of the package: with a few hundred buckets each lookup walked a
+// chain of thousands at 100,000 persons, and the receive grew with the square of its rows.
+constexpr std::size_t kIdMapBuckets = 65536;
 constexpr std::string_view kNewOrgCodes = "B0111_New";
 constexpr std::string_view kPostOrgCodes = "B0111_A0201";
 constexpr std::string_view kCancelledPersons = "A0000_Cancel";
