@@ -4,10 +4,10 @@
 #include "edit/excelexport.h"
 #include "datamodule/dtmsql.h"
 #include "datamodule/programmodel.h"
-#include "edit/registrationcallbacks.h"
 #include "edit/registrationsheet.h"
 #include "model/opencodestru.h"
 #include "support/fullperson.h"
+#include "support/silentcallbacks.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,25 +19,11 @@
 
 namespace {
 
-using osmir::edit::TFormAnswer;
-using osmir::edit::TFormPrompt;
-
 constexpr std::size_t kBatchPersons = 100;
-
-// Opening a person for export asks nothing.
-class SilentCallbacks final : public osmir::edit::TRegistrationCallbacks {
-public:
-    bool AskYesNo(const TFormPrompt& /*question*/) override { return false; }
-    TFormAnswer AskYesNoCancel(const TFormPrompt& /*question*/) override {
-        return TFormAnswer::Cancel;
-    }
-    void ShowMessage(const TFormPrompt& /*message*/) override {}
-    void ShowError(const TFormPrompt& /*message*/, const std::string& /*details*/) override {}
-};
 
 struct FormOnSyntheticData {
     osmir::bench::FullPersonFolder folder;
-    SilentCallbacks callbacks;
+    osmir::bench::SilentCallbacks callbacks;
     osmir::edit::TRegistrationSheet form{folder.Paths(), osmir::dtmSQL(), osmir::CodeTables(),
                                          callbacks, osmir::edit::TPhotoFiles::Untouched};
     std::filesystem::path out = folder.Paths().ProgramDir() / "excel";

@@ -5,10 +5,10 @@
 #include "edit/registrationsheet.h"
 #include "datamodule/dtmsql.h"
 #include "datamodule/programmodel.h"
-#include "edit/registrationcallbacks.h"
 #include "edit/registrationcheck.h"
 #include "model/opencodestru.h"
 #include "support/fullperson.h"
+#include "support/silentcallbacks.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,27 +17,11 @@
 
 namespace {
 
-using osmir::edit::TFormAnswer;
-using osmir::edit::TFormPrompt;
 using osmir::edit::TRegistrationSheet;
-
-// Answers nothing: the measured steps ask no question; a refusal is kept.
-class SilentCallbacks final : public osmir::edit::TRegistrationCallbacks {
-public:
-    bool AskYesNo(const TFormPrompt& /*question*/) override { return false; }
-    TFormAnswer AskYesNoCancel(const TFormPrompt& /*question*/) override {
-        return TFormAnswer::Cancel;
-    }
-    void ShowMessage(const TFormPrompt& /*message*/) override {}
-    void ShowError(const TFormPrompt& message, const std::string& /*details*/) override {
-        lastError = message.text;
-    }
-    std::string lastError;
-};
 
 struct FormOnSyntheticData {
     osmir::bench::FullPersonFolder folder;
-    SilentCallbacks callbacks;
+    osmir::bench::SilentCallbacks callbacks;
     TRegistrationSheet form{folder.Paths(), osmir::dtmSQL(), osmir::CodeTables(), callbacks};
 };
 
