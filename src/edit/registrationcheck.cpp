@@ -37,4 +37,24 @@ void TRegistrationCheck::ShowError(const TFormPrompt& message, const std::string
     refusal_ = message.text;
 }
 
+std::vector<TPersonRefusal>
+TRegistrationCheck::CheckPersons(const std::vector<std::string>& personIds,
+                                 const std::function<void(int, int)>& progress) {
+    const int total = static_cast<int>(personIds.size());
+    const auto advance = [&progress, total](int done) {
+        if (progress) {
+            progress(done, total);
+        }
+    };
+    std::vector<TPersonRefusal> refusals;
+    advance(0);
+    for (int done = 0; done < total; ++done) {
+        if (auto refusal = Check(personIds[static_cast<std::size_t>(done)])) {
+            refusals.push_back(std::move(*refusal));
+        }
+        advance(done + 1);
+    }
+    return refusals;
+}
+
 } // namespace osmir::edit

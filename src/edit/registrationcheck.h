@@ -7,8 +7,10 @@
 #include "edit/registrationcallbacks.h"
 #include "edit/registrationsheet.h"
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace osmir {
 class TOpenCodeStru;
@@ -34,6 +36,10 @@ public:
 
     // None when every check passes.
     std::optional<TPersonRefusal> Check(const std::string& personId);
+    // Every person in turn, the refusals in the persons' order; `progress`, when given, hears
+    // (done, total) before the first person and after each.
+    std::vector<TPersonRefusal> CheckPersons(const std::vector<std::string>& personIds,
+                                             const std::function<void(int, int)>& progress);
 
 private:
     // The form asks nothing while it opens a person and checks it; only refusals are kept.

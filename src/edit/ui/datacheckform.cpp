@@ -158,7 +158,8 @@ bool TfrmDataCheck::CheckOrganisation(const std::string& orgCode, Subordinates s
     try {
         const std::vector<std::string> personIds =
             OrganisationPersonIds(dataModule_, orgCode, subordinates);
-        ShowRefusals(RunChecks(personIds, report), personIds.size());
+        edit::TRegistrationCheck check(paths_, dataModule_, codeTables_);
+        ShowRefusals(check.CheckPersons(personIds, report), personIds.size());
     } catch (const std::exception& error) {
         window.reset(); // the message box is the modal window now
         ShowRefusals({}, 0);
@@ -167,27 +168,6 @@ bool TfrmDataCheck::CheckOrganisation(const std::string& orgCode, Subordinates s
         return false;
     }
     return true;
-}
-
-std::vector<edit::TPersonRefusal>
-TfrmDataCheck::RunChecks(const std::vector<std::string>& personIds,
-                         const std::function<void(int, int)>& report) {
-    const int total = static_cast<int>(personIds.size());
-    const auto advance = [&report, total](int done) {
-        if (report) {
-            report(done, total);
-        }
-    };
-    edit::TRegistrationCheck check(paths_, dataModule_, codeTables_);
-    std::vector<edit::TPersonRefusal> refusals;
-    advance(0);
-    for (int done = 0; done < total; ++done) {
-        if (auto refusal = check.Check(personIds[static_cast<std::size_t>(done)])) {
-            refusals.push_back(std::move(*refusal));
-        }
-        advance(done + 1);
-    }
-    return refusals;
 }
 
 void TfrmDataCheck::ShowRefusals(std::vector<edit::TPersonRefusal> refusals, std::size_t checked) {

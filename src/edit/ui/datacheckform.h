@@ -68,9 +68,6 @@ protected:
 private:
     void lvResultDblClick(const QModelIndex& index);
     void OpenRow(int row);
-    // Checks each person in turn, reporting the persons done of the total as it goes.
-    std::vector<edit::TPersonRefusal> RunChecks(const std::vector<std::string>& personIds,
-                                                const std::function<void(int, int)>& report);
     void ShowRefusals(std::vector<edit::TPersonRefusal> refusals, std::size_t checked);
     void ShowList();
     // Checks the person again and shows its row as the check has it now: gone when it passes.
