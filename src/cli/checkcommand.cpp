@@ -28,17 +28,15 @@ struct CheckOptions {
 CheckOptions ParseOptions(const std::vector<std::string>& args) {
     Arguments arguments(args);
     CheckOptions options;
-    options.subordinates =
-        arguments.TakeFlag("--include-sub") ? Subordinates::Included : Subordinates::Excluded;
-    options.orgCode = arguments.TakeOption("--org").value_or("");
+    const OrganisationOption organisation = TakeOrganisationOption(arguments);
+    options.orgCode = organisation.orgCode;
+    options.subordinates = organisation.subordinates;
     options.personId = arguments.TakeOption("--person").value_or("");
     arguments.Positionals(0, 0);
     if (!options.orgCode.empty() && !options.personId.empty()) {
         throw UsageError{"--org and --person cannot be combined"};
     }
-    if (options.subordinates == Subordinates::Included && options.orgCode.empty()) {
-        throw UsageError{"--include-sub goes with --org"};
-    }
+    RequireOrgForSubordinates(organisation);
     return options;
 }
 

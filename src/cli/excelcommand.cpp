@@ -28,18 +28,16 @@ struct ExcelOptions {
 ExcelOptions ParseOptions(const std::vector<std::string>& args) {
     Arguments arguments(args);
     ExcelOptions options;
-    options.subordinates =
-        arguments.TakeFlag("--include-sub") ? Subordinates::Included : Subordinates::Excluded;
-    options.orgCode = arguments.TakeOption("--org").value_or("");
+    const OrganisationOption organisation = TakeOrganisationOption(arguments);
+    options.orgCode = organisation.orgCode;
+    options.subordinates = organisation.subordinates;
     options.personId = arguments.TakeOption("--person").value_or("");
     options.folder = arguments.TakeOption("--out").value_or("");
     arguments.Positionals(0, 0);
     if (options.orgCode.empty() == options.personId.empty()) {
         throw UsageError{"give either --org or --person"};
     }
-    if (options.subordinates == Subordinates::Included && options.orgCode.empty()) {
-        throw UsageError{"--include-sub goes with --org"};
-    }
+    RequireOrgForSubordinates(organisation);
     if (options.folder.empty()) {
         throw UsageError{"--out FOLDER is required"};
     }

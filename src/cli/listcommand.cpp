@@ -26,18 +26,16 @@ struct ListOptions {
 ListOptions ParseOptions(const std::vector<std::string>& args) {
     Arguments arguments(args);
     ListOptions options;
-    options.subordinates =
-        arguments.TakeFlag("--include-sub") ? Subordinates::Included : Subordinates::Excluded;
-    options.orgCode = arguments.TakeOption("--org").value_or("");
+    const OrganisationOption organisation = TakeOrganisationOption(arguments);
+    options.orgCode = organisation.orgCode;
+    options.subordinates = organisation.subordinates;
     options.name = arguments.TakeOption("--name").value_or("");
     arguments.Positionals(0, 0);
     if (options.orgCode.empty() == options.name.empty()) {
         // A name search covers every organisation, so the two cannot be combined.
         throw UsageError{"needs either --org CODE or --name TEXT"};
     }
-    if (options.subordinates == Subordinates::Included && options.orgCode.empty()) {
-        throw UsageError{"--include-sub goes with --org"};
-    }
+    RequireOrgForSubordinates(organisation);
     return options;
 }
 

@@ -1,6 +1,7 @@
 // What the commands that select persons by organisation share.
 #include "cli/organisations.h"
 
+#include "cli/command.h"
 #include "datamodule/dtmsql.h"
 #include "model/opencodestru.h"
 #include "sqlite/sqlitetable.h"
@@ -8,6 +9,20 @@
 #include <stdexcept>
 
 namespace osmir::cli {
+
+OrganisationOption TakeOrganisationOption(Arguments& arguments) {
+    OrganisationOption option;
+    option.subordinates =
+        arguments.TakeFlag("--include-sub") ? Subordinates::Included : Subordinates::Excluded;
+    option.orgCode = arguments.TakeOption("--org").value_or("");
+    return option;
+}
+
+void RequireOrgForSubordinates(const OrganisationOption& option) {
+    if (option.subordinates == Subordinates::Included && option.orgCode.empty()) {
+        throw UsageError{"--include-sub goes with --org"};
+    }
+}
 
 void RequireOrganisation(const std::string& orgCode) {
     const TOpenCodeTable* orgs =

@@ -1,6 +1,7 @@
 // What the commands that select persons by organisation share.
 #pragma once
 
+#include "cli/arguments.h"
 #include "datamodule/organisationpersons.h"
 
 #include <string>
@@ -11,6 +12,15 @@ class TdtmSQL;
 }
 
 namespace osmir::cli {
+
+// The options --org CODE and --include-sub, taken from the command line.
+struct OrganisationOption {
+    std::string orgCode;
+    Subordinates subordinates = Subordinates::Excluded;
+};
+OrganisationOption TakeOrganisationOption(Arguments& arguments);
+// UsageError when --include-sub came without --org.
+void RequireOrgForSubordinates(const OrganisationOption& option);
 
 // Throws std::runtime_error unless the organisation table of the main tree holds the code: an
 // organisation of the database or one of the pseudo organisations of other serving ("XXX") and
