@@ -135,14 +135,20 @@ protected:
     }
     // Types into the named cell as the view does: the rules admit the edit, clean the text at
     // its end and hear of the change. False when the edit was refused.
-    bool Type(std::string_view name, const std::string& text) {
+    // Moves to the named cell and asks the rules to admit editing it, as F2 does: the approval.
+    int AskToEdit(std::string_view name) {
         MoveTo(name);
         const TcellPositioin place = Place(name);
         int approve = 1;
         rules.OnAllowEditCell(place.col, place.row, approve);
+        return approve;
+    }
+    bool Type(std::string_view name, const std::string& text) {
+        int approve = AskToEdit(name);
         if (approve == 0) {
             return false;
         }
+        const TcellPositioin place = Place(name);
         std::string typed = text;
         rules.OnEditFinish(typed, approve);
         if (approve != 0 && typed != Sheet().GetCellText(place.col, place.row)) {
@@ -237,10 +243,7 @@ TEST_F(RegistrationRulesTest, KeysWalkTheEditableNamedCellsInTemplateOrder) {
 
 TEST_F(RegistrationRulesTest, ArrowsStayInTheCellBeingEditedAndMoveOnceItIsFinished) {
     form->NewPerson();
-    MoveTo("A0101");
-    const TcellPositioin name = Place("A0101");
-    int approve = 1;
-    rules.OnAllowEditCell(name.col, name.row, approve);
+    int approve = AskToEdit("A0101");
     ASSERT_EQ(approve, 1);
     EXPECT_TRUE(rules.Editing());
     EXPECT_EQ(Press(keys::kRight), keys::kRight);
@@ -312,10 +315,7 @@ TEST_F(RegistrationRulesTest, TypedTextIsCutAndCleanedByCharacters) {
 
 TEST_F(RegistrationRulesTest, AnEditEndedByMovingOnIsCleanedByTheEditedCell) {
     form->NewPerson();
-    MoveTo("A0184");
-    const TcellPositioin idCard = Place("A0184");
-    int approve = 1;
-    rules.OnAllowEditCell(idCard.col, idCard.row, approve);
+    int approve = AskToEdit("A0184");
     ASSERT_EQ(approve, 1);
     MoveTo("A0107");
     std::string typed = "11010119700101001X99";
@@ -747,10 +747,7 @@ TEST_F(RegistrationRulesTest, TheResumeIsLaidOutThroughTheHostAndEditedInItsEdit
     EXPECT_EQ(rules.ResumeIndent(), 36);
     EXPECT_TRUE(form->Saved());
 
-    MoveTo("JL");
-    int approve = 1;
-    rules.OnAllowEditCell(resume.col, resume.row, approve);
-    EXPECT_EQ(approve, 0);
+    EXPECT_EQ(AskToEdit("JL"), 0);
     ASSERT_EQ(host.editorShown.size(), 1U);
     EXPECT_EQ(host.editorShown[0].text, stored);
     EXPECT_EQ(host.editorShown[0].fontSize, 10);
@@ -772,10 +769,7 @@ TEST_F(RegistrationRulesTest, TheResumeIsLaidOutThroughTheHostAndEditedInItsEdit
 
 TEST_F(RegistrationRulesTest, TheFormatMenuRefillsTheEditorWithTheNormalisedResume) {
     form->OpenPerson(PersonIds(Database()).front());
-    const TcellPositioin resume = Place("JL");
-    MoveTo("JL");
-    int approve = 1;
-    rules.OnAllowEditCell(resume.col, resume.row, approve);
+    AskToEdit("JL");
     rules.FormatResumeInEditor("1990.09--1995.07某大学学习");
     ASSERT_EQ(host.editorShown.size(), 2U);
     EXPECT_EQ(host.editorShown[1].text, "1990.09--1995.07  某大学学习\r\n");
