@@ -5,6 +5,7 @@
 #include "base/xmlchars.h"
 #include "model/boundcontrol.h"
 #include "model/infoseterror.h"
+#include "model/packagenames.h"
 #include "model/psnstru.h"
 #include "model/setcodes.h"
 #include "model/xmllookup.h"
@@ -14,11 +15,12 @@
 
 namespace osmir {
 
+using package::kDataTable;
+using package::kRow;
+
 namespace {
 
 constexpr char kSchemaTable[] = "s:Table";
-constexpr char kDataTable[] = "rs:Table";
-constexpr char kRow[] = "z:row";
 
 bool IsRowElement(pugi::xml_node node) {
     return node.type() == pugi::node_element && xml::SameName(node.name(), kRow);
@@ -301,7 +303,7 @@ std::size_t TCommonStru::StoreRows(std::string_view personId) const {
     pugi::xml_node data = document_.DataSectionForWriting();
     pugi::xml_node table = xml::FindTableById(data, kDataTable, setCode_);
     if (!table) {
-        table = data.append_child(kDataTable);
+        table = data.append_child(kDataTable.data());
         table.append_attribute("id").set_value(setCode_.c_str());
     } else if (personId.empty()) {
         table.remove_children();
@@ -323,7 +325,7 @@ std::size_t TCommonStru::StoreRows(std::string_view personId) const {
 }
 
 std::size_t TCommonStru::StoreRow(pugi::xml_node table, const TValueStru& row) const {
-    pugi::xml_node element = table.append_child(kRow);
+    pugi::xml_node element = table.append_child(kRow.data());
     std::size_t removed = 0;
     for (const auto& field : fields_) {
         // A descriptor whose name is no XML name cannot become an attribute: written, it would

@@ -2,6 +2,7 @@
 #include "model/packagescanner.h"
 
 #include "model/infoseterror.h"
+#include "model/packagenames.h"
 #include "model/psnstru.h"
 #include "model/setcodes.h"
 #include "model/xmllookup.h"
@@ -13,10 +14,11 @@
 
 namespace osmir {
 
+using package::kDataSection;
+using package::kDataTable;
+
 namespace {
 
-constexpr std::string_view kDataSection = "rs:data";
-constexpr std::string_view kDataTable = "rs:Table";
 constexpr std::string_view kCommentStart = "<!--";
 constexpr std::string_view kCDataStart = "<![CDATA[";
 

@@ -3,19 +3,21 @@
 
 #include "model/infoseterror.h"
 #include "model/packagefile.h"
+#include "model/packagenames.h"
 #include "model/setcodes.h"
 #include "model/xmlforbiddenchars.h"
 #include "model/xmllookup.h"
 
 namespace osmir {
 
+using package::kDataSection;
+using package::kDataTable;
+using package::kRow;
+
 namespace {
 
 constexpr std::string_view kSchemaSection = "s:Schema";
 constexpr std::string_view kHeaderSection = "fl:file";
-constexpr std::string_view kDataSection = "rs:data";
-constexpr std::string_view kDataTable = "rs:Table";
-constexpr std::string_view kRow = "z:row";
 
 pugi::xml_node ChildOrAppended(pugi::xml_node root, std::string_view name) {
     pugi::xml_node child = xml::ChildNamed(root, name);
@@ -196,9 +198,9 @@ std::vector<std::string> TPsnStru::GetPersonIds() const {
 }
 
 std::string TPsnStru::GetPersonName(std::string_view personId) const {
-    const pugi::xml_node table = xml::FindTableById(data_, "rs:Table", "A01");
+    const pugi::xml_node table = xml::FindTableById(data_, kDataTable, "A01");
     for (pugi::xml_node row : table.children()) {
-        if (row.type() == pugi::node_element && xml::SameName(row.name(), "z:row") &&
+        if (row.type() == pugi::node_element && xml::SameName(row.name(), kRow) &&
             xml::AttributeText(row, "A0000") == personId) {
             return xml::AttributeText(row, "A0101");
         }

@@ -2,6 +2,7 @@
 #include "model/streamedtables.h"
 
 #include "model/commonstru.h"
+#include "model/packagenames.h"
 #include "model/xmldeclaration.h"
 #include "model/xmllookup.h"
 
@@ -11,9 +12,10 @@
 
 namespace osmir {
 
+using package::kDataTable;
+
 namespace {
 
-constexpr std::string_view kDataTable = "rs:Table";
 constexpr std::string_view kEndTag = "</rs:Table>";
 // Stands where a streamed table's rows go. The document holds no processing instruction
 // otherwise (it is loaded without them), so it cannot come out of any other node.
