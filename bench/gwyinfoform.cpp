@@ -35,8 +35,8 @@ struct ShownWindow {
     ShownWindow() {
         // Messages ("保存成功！") are recorded, never shown.
         Prompter::StartScript();
-        window =
-            std::make_unique<TFrmGwyInfo>(folder.Paths(), osmir::dtmSQL(), osmir::CodeTables());
+        window = std::make_unique<TFrmGwyInfo>(folder.Paths(), osmir::dtmSQL(), osmir::CodeTables(),
+                                               nullptr);
         window->SetPersonList(folder.Persons(), 0);
         window->OpenPerson(folder.Persons().front());
         // At the size the sheet view is measured at, whatever the offscreen screen's size.

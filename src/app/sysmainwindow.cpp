@@ -11,7 +11,6 @@
 #include "base/ui/prompter.h"
 #include "datamodule/dtmsql.h"
 #include "datamodule/personinfo.h"
-#include "edit/excelexport.h"
 #include "edit/ui/datacheckform.h"
 #include "edit/ui/gwyinfoform.h"
 #include "exchange/ui/exchangecommands.h"
@@ -475,7 +474,9 @@ void TfrmSysMain::OpenPersonAtCell(QWidget* parent, const std::string& personId,
 void TfrmSysMain::RunRegistrationForm(QWidget* parent,
                                       const std::function<void(ui::TFrmGwyInfo& form)>& prepare) {
     try {
-        ui::TFrmGwyInfo form(paths_, data_, CodeTables(), parent);
+        ui::TFmProgressBar window;
+        ui::TProgressDisplayOf<ui::TFmProgressBar> progress(window);
+        ui::TFrmGwyInfo form(paths_, data_, CodeTables(), &progress, parent);
         prepare(form);
         form.exec(); // maximised by itself
     } catch (const std::exception& error) {
@@ -520,18 +521,10 @@ void TfrmSysMain::btnExcelClick() {
         return;
     }
     try {
-        ui::TFrmGwyInfo form(paths_, data_, CodeTables(), this);
-        ui::TFmProgressBar window(this);
-        window.SetText(QStringLiteral("正在导出Excel文件，请稍候..."));
-        window.SetMinimum(0);
-        window.SetMaximum(static_cast<int>(personIds.size()));
-        window.SetProgress(0);
-        window.show();
-        edit::ExportExcelFiles(form.Form(), ui::ToCore(folder), personIds,
-                               [&window](int done, int /*total*/, const std::string& /*id*/) {
-                                   window.SetProgress(done + 1);
-                                   QApplication::processEvents();
-                               });
+        ui::TFmProgressBar window;
+        ui::TProgressDisplayOf<ui::TFmProgressBar> progress(window);
+        ui::TFrmGwyInfo form(paths_, data_, CodeTables(), &progress, this);
+        form.ExportExcelFiles(ui::ToCore(folder), personIds);
     } catch (const std::exception& error) {
         ui::Prompter::Error(this, QStringLiteral("人员信息打开失败！"),
                             ui::Prompter::kNoticeCaption,

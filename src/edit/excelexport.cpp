@@ -29,6 +29,30 @@ constexpr double kTopBottomMargin = 0.6;
 // Rounding in the library's conversion must not lose the last pixel of the picture.
 constexpr double kScaleSlack = 1e-6;
 
+// How far a workbook is, in percent: the cells take most of the building, saving the file (where
+// the library writes and compresses every part) the rest.
+constexpr int kSizesWritten = 5;
+constexpr int kCellsWritten = 60;
+constexpr int kPictureWritten = 70;
+constexpr int kSaved = 100;
+
+// Each percent reported once, rising.
+class ProgressReport {
+public:
+    explicit ProgressReport(const TExcelProgress& progress) : progress_(progress) {}
+
+    void Reach(int percent) {
+        if (progress_ && percent > reached_) {
+            reached_ = percent;
+            progress_(percent);
+        }
+    }
+
+private:
+    const TExcelProgress& progress_;
+    int reached_ = -1;
+};
+
 struct WorkbookCloser {
     void operator()(lxw_workbook* workbook) const { workbook_close(workbook); }
 };
@@ -192,7 +216,7 @@ void WriteSizes(lxw_worksheet& worksheet, const TSheet& sheet, const std::filesy
 }
 
 void WriteCells(lxw_worksheet& worksheet, FormatCache& formats, const TSheet& sheet,
-                const std::filesystem::path& file) {
+                const std::filesystem::path& file, ProgressReport& report) {
     for (const TCellRange& range : sheet.MergedRanges()) {
         Check(file, "merged range",
               worksheet_merge_range(&worksheet, ExcelRow(range.row1), ExcelCol(range.col1),
@@ -218,6 +242,7 @@ void WriteCells(lxw_worksheet& worksheet, FormatCache& formats, const TSheet& sh
                       : worksheet_write_string(&worksheet, ExcelRow(row), ExcelCol(col),
                                                text.c_str(), format));
         }
+        report.Reach(kSizesWritten + (kCellsWritten - kSizesWritten) * row / sheet.GetRowCount());
     }
 }
 
@@ -292,7 +317,9 @@ bool UnsafeInFileName(char c) {
 } // namespace
 
 void SaveAsExcel(const TSheet& sheet, const std::filesystem::path& file,
-                 const TExcelPicture* picture) {
+                 const TExcelPicture* picture, const TExcelProgress& progress) {
+    ProgressReport report(progress);
+    report.Reach(0);
     lxw_workbook_options options{};
     options.constant_memory = LXW_FALSE;
     WorkbookHandle workbook(workbook_new_opt(file.c_str(), &options));
@@ -305,13 +332,16 @@ void SaveAsExcel(const TSheet& sheet, const std::filesystem::path& file,
     }
     FormatCache formats(*workbook, sheet);
     WriteSizes(*worksheet, sheet, file);
-    WriteCells(*worksheet, formats, sheet, file);
+    report.Reach(kSizesWritten);
+    WriteCells(*worksheet, formats, sheet, file, report);
     SetUpPrinting(*worksheet, sheet, file);
     if (picture != nullptr && !picture->bytes.empty()) {
         PlacePicture(*worksheet, sheet, *picture, file);
     }
+    report.Reach(kPictureWritten);
     // Closing writes the file and frees the workbook.
     Check(file, "saving", workbook_close(workbook.release()));
+    report.Reach(kSaved);
 }
 
 std::string PersonPhotoBytes(const TRegistrationSheet& form) {
@@ -325,11 +355,11 @@ std::string PersonPhotoBytes(const TRegistrationSheet& form) {
 }
 
 void ExportPersonWorkbook(const TRegistrationSheet& form, const std::filesystem::path& file,
-                          int narrower) {
+                          int narrower, const TExcelProgress& progress) {
     TExcelPicture photo;
     photo.bytes = PersonPhotoBytes(form);
     photo.narrower = narrower;
-    SaveAsExcel(form.Sheet(), file, &photo);
+    SaveAsExcel(form.Sheet(), file, &photo, progress);
 }
 
 std::filesystem::path PersonWorkbookPath(const std::filesystem::path& folder, std::string_view name,

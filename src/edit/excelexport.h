@@ -39,11 +39,15 @@ struct TExcelPicture {
 inline constexpr int kSingleExportNarrower = 1;
 inline constexpr int kBatchExportNarrower = 2;
 
+// How much of a workbook is written, in percent: from 0 before anything is written, rising
+// with the rows of cells, to 100 once the file is saved.
+using TExcelProgress = std::function<void(int percent)>;
+
 // One worksheet with the sheet's column widths, row heights, hidden rows, merged ranges, looks
 // and the texts as the cells show them, set up to print on A4 across one page width; the
 // picture, when given, placed over its range. Throws EExcelError.
 void SaveAsExcel(const TSheet& sheet, const std::filesystem::path& file,
-                 const TExcelPicture* picture = nullptr);
+                 const TExcelPicture* picture = nullptr, const TExcelProgress& progress = {});
 
 // The photo of the person the form shows, or Img/Default.bmp of the program folder when the
 // person has none (empty bytes when that is missing too).
@@ -51,7 +55,8 @@ std::string PersonPhotoBytes(const TRegistrationSheet& form);
 
 // The person the form shows, saved with the photo.
 void ExportPersonWorkbook(const TRegistrationSheet& form, const std::filesystem::path& file,
-                          int narrower = kSingleExportNarrower);
+                          int narrower = kSingleExportNarrower,
+                          const TExcelProgress& progress = {});
 
 // The file of a person in a batch folder: name + "_" + key + ".xlsx", the name's characters a
 // file name cannot hold replaced, so that the file always lies directly in the folder.

@@ -271,6 +271,28 @@ TEST_F(ExcelExport, CodeCellsShowTheirCaptionsAndTheResumeItsLines) {
     EXPECT_EQ(std::ranges::count(shownResume, '\n'), std::ranges::count(resume, '\n'));
 }
 
+// The progress rises from 0 through the rows of cells to 100, which comes once the workbook is
+// saved whole.
+TEST_F(ExcelExport, ProgressRisesToAHundredOnceTheWorkbookIsSaved) {
+    OpenPersonWithPhoto(true);
+    const auto file = out.Dir() / "progress.xlsx";
+    std::vector<int> reported;
+    bool savedAtHundred = false;
+    edit::ExportPersonWorkbook(*form, file, edit::kSingleExportNarrower,
+                               [&reported, &savedAtHundred, &file](int percent) {
+                                   reported.push_back(percent);
+                                   if (percent == 100) {
+                                       savedAtHundred = !test::ReadZipMembers(file).empty();
+                                   }
+                               });
+    ASSERT_GE(reported.size(), 10U);
+    EXPECT_EQ(reported.front(), 0);
+    EXPECT_EQ(reported.back(), 100);
+    EXPECT_TRUE(std::ranges::is_sorted(reported));
+    EXPECT_EQ(std::ranges::adjacent_find(reported), reported.end());
+    EXPECT_TRUE(savedAtHundred);
+}
+
 struct PhotoCase {
     const char* name;
     bool withPhoto;

@@ -3,7 +3,8 @@
 // with changes answered each way, Escape, the status line following the current cell, moving
 // between listed persons, cancelling in the add state, the resume typed into its editor and laid
 // into its cell, pasting into it, the wheel, a photo chosen on the photo cell, the code picker
-// behind a code cell, and a cell made current from outside.
+// behind a code cell, a cell made current from outside, and the Excel exports with their
+// progress window.
 #include "base/clock.h"
 #include "base/fileio.h"
 #include "base/ui/prompter.h"
@@ -14,6 +15,7 @@
 #include "edit/sheet.h"
 #include "edit/ui/gwyinfoform.h"
 #include "edit/ui/sheetview.h"
+#include "exchange/ui/progressdisplay.h"
 #include "model/opencodestru.h"
 #include "model/ui/codetreedialog.h"
 #include "sqlite/sqlitetable.h"
@@ -81,11 +83,39 @@ QString Prompt(const QString& caption, const QString& text) {
     return caption + QLatin1Char('|') + text;
 }
 
+// The progress window as an export feeds it: its texts, ranges and the values of its gauge,
+// each with whether the window was shown and application-modal then.
+class RecordingProgress final : public osmir::ui::TProgressDisplay {
+public:
+    struct Step {
+        int value;
+        bool shownModal;
+    };
+
+    QWidget& Window() override { return window_; }
+    void SetText(const QString& text) override { texts << text; }
+    void SetRange(int minimum, int maximum) override { ranges.emplace_back(minimum, maximum); }
+    void SetProgress(int progress) override {
+        steps.push_back(
+            {progress, window_.isVisible() && window_.windowModality() == Qt::ApplicationModal});
+    }
+
+    bool Visible() const { return window_.isVisible(); }
+
+    QStringList texts;
+    std::vector<std::pair<int, int>> ranges;
+    std::vector<Step> steps;
+
+private:
+    QWidget window_;
+};
+
 // A program folder whose database holds a few synthetic persons, the program model on it and
-// the window.
+// the window with its progress window.
 struct Registration {
     osmir::test::TempProgramFolder folder;
     std::unique_ptr<osmir::TProgramModel> model;
+    RecordingProgress progress;
     std::unique_ptr<TFrmGwyInfo> window;
 
     Registration() {
@@ -97,8 +127,8 @@ struct Registration {
             osmir::synthetic::WriteSyntheticDatabase(data, db.Module(), osmir::CurrentPsnStru());
         }
         model = osmir::StartProgramModel(folder.Paths());
-        window =
-            std::make_unique<TFrmGwyInfo>(folder.Paths(), osmir::dtmSQL(), osmir::CodeTables());
+        window = std::make_unique<TFrmGwyInfo>(folder.Paths(), osmir::dtmSQL(), osmir::CodeTables(),
+                                               &progress);
     }
     ~Registration() {
         window.reset();
@@ -210,6 +240,8 @@ private slots:
     void theCodePickerClearsACodeCellOrLeavesItWhenCancelled();
     void aCellNamedFromOutsideBecomesCurrentAndFramed();
     void theExcelButtonSavesTheWorkbookWhereChosenOrNothingWhenCancelled();
+    void theExcelExportsShowTheirProgress_data();
+    void theExcelExportsShowTheirProgress();
 };
 
 void GwyInfoFormTest::theWindowCarriesItsButtonsCaptionsAndPanels() {
@@ -725,6 +757,50 @@ void GwyInfoFormTest::theExcelButtonSavesTheWorkbookWhereChosenOrNothingWhenCanc
     QCOMPARE(Prompts().back(),
              Prompt(Prompter::kNoticeCaption, QStringLiteral("Excel文件已成功导出！")));
     QCOMPARE(osmir::ReadWholeFile(file).substr(0, 2), std::string("PK"));
+}
+
+void GwyInfoFormTest::theExcelExportsShowTheirProgress_data() {
+    QTest::addColumn<bool>("batch");
+    QTest::newRow("single, in percent") << false;
+    QTest::newRow("batch, by person") << true;
+}
+
+// The progress window says what is exported from the first step on, is shown and blocks the
+// other windows while the gauge moves, rises to its end and is hidden again.
+void GwyInfoFormTest::theExcelExportsShowTheirProgress() {
+    QFETCH(bool, batch);
+    const Registration registration;
+    const std::vector<std::string> ids = Registration::PersonIds();
+    const osmir::test::TempDir out;
+    int end = 0;
+    if (batch) {
+        const std::vector<std::string> some(ids.begin(), ids.begin() + 3);
+        end = static_cast<int>(some.size());
+        QVERIFY(registration.window->ExportExcelFiles(out / "folder", some));
+        QCOMPARE(std::distance(std::filesystem::directory_iterator(out / "folder"),
+                               std::filesystem::directory_iterator()),
+                 end);
+        QVERIFY(Prompter::Asked().empty());
+    } else {
+        end = 100;
+        registration.window->OpenPerson(ids.front());
+        QVERIFY(registration.ShowActive());
+        Prompter::AddAnswer(PromptAnswer::Path(Q((out / "one.xlsx").string())));
+        registration.Button("RzExcel")->click();
+        QCOMPARE(Prompts().back(),
+                 Prompt(Prompter::kNoticeCaption, QStringLiteral("Excel文件已成功导出！")));
+    }
+    const RecordingProgress& progress = registration.progress;
+    QCOMPARE(progress.texts, QStringList{QStringLiteral("正在导出Excel文件，请稍候...")});
+    QCOMPARE(progress.ranges, (std::vector<std::pair<int, int>>{{0, end}}));
+    QVERIFY(progress.steps.size() >= 3);
+    QCOMPARE(progress.steps.front().value, 0);
+    QCOMPARE(progress.steps.back().value, end);
+    for (std::size_t i = 1; i < progress.steps.size(); ++i) {
+        QVERIFY(progress.steps[i - 1].value <= progress.steps[i].value);
+        QVERIFY2(progress.steps[i].shownModal, qPrintable(QString::number(i)));
+    }
+    QVERIFY(!progress.Visible());
 }
 
 #include "gwyinfoform_test.moc"

@@ -12,11 +12,14 @@
 #include "edit/ui/photoshow.h"
 #include "edit/ui/resumeeditor.h"
 #include "edit/ui/sheetview.h"
+#include "exchange/ui/progressdisplay.h"
 #include "model/ui/codepicker.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QEvent>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -41,6 +44,9 @@ const QString kExcelFilter = QStringLiteral("Excel文件(*.xlsx)");
 const QString kExcelExtension = QStringLiteral(".xlsx");
 const QString kExcelExported = QStringLiteral("Excel文件已成功导出！");
 const QString kExcelFailed = QStringLiteral("Excel文件导出失败！");
+const QString kExcelProgress = QStringLiteral("正在导出Excel文件，请稍候...");
+// The single export's gauge counts percent.
+constexpr int kPercent = 100;
 // The resume box the resume cell is laid out in: its pixels and the sizes it chooses among.
 constexpr int kResumeBoxWidth = 630;
 constexpr int kResumeBoxHeight = 520;
@@ -83,11 +89,60 @@ public:
     TBusyCursor& operator=(const TBusyCursor&) = delete;
 };
 
+// The progress window of an export while it runs: the export's text over a gauge from 0 to the
+// maximum, application-modal so that nothing else starts meanwhile, drawn again each time the
+// gauge moves, hidden again however the export ends. Without a display it shows nothing.
+class TExportProgress {
+public:
+    TExportProgress(TProgressDisplay* display, int maximum) : display_(display) {
+        if (display_ == nullptr) {
+            return;
+        }
+        QWidget& window = display_->Window();
+        previousModality_ = window.windowModality();
+        window.hide(); // modality changes only while hidden
+        window.setWindowModality(Qt::ApplicationModal);
+        display_->SetText(kExcelProgress);
+        display_->SetRange(0, maximum);
+        display_->SetProgress(0);
+        window.show();
+        Repaint();
+    }
+    // The events that waited meanwhile reach the windows while they are still blocked, so
+    // that clicks made during the export start nothing.
+    ~TExportProgress() {
+        if (display_ == nullptr) {
+            return;
+        }
+        QCoreApplication::processEvents();
+        QWidget& window = display_->Window();
+        window.hide();
+        window.setWindowModality(previousModality_);
+    }
+    TExportProgress(const TExportProgress&) = delete;
+    TExportProgress& operator=(const TExportProgress&) = delete;
+    TExportProgress(TExportProgress&&) = delete;
+    TExportProgress& operator=(TExportProgress&&) = delete;
+
+    void SetProgress(int progress) {
+        if (display_ != nullptr) {
+            display_->SetProgress(progress);
+            Repaint();
+        }
+    }
+
+private:
+    static void Repaint() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+
+    TProgressDisplay* display_;
+    Qt::WindowModality previousModality_ = Qt::NonModal;
+};
+
 } // namespace
 
 TFrmGwyInfo::TFrmGwyInfo(const AppPaths& paths, TdtmSQL& dataModule, TOpenCodeStru& codeTables,
-                         QWidget* parent)
-    : QDialog(parent), paths_(paths),
+                         TProgressDisplay* progress, QWidget* parent)
+    : QDialog(parent), paths_(paths), progress_(progress),
       form_(paths, dataModule, codeTables, static_cast<edit::TRegistrationCallbacks&>(*this)),
       resumeBox_(ResumeBox()), rules_(form_, static_cast<edit::TRegistrationHost&>(*this)),
       topPanel_(new QWidget(this)),
@@ -308,12 +363,27 @@ void TFrmGwyInfo::RzExcelClick() {
     }
     try {
         const TBusyCursor busy;
-        edit::ExportPersonWorkbook(form_, std::filesystem::path(ToCore(file)));
+        TExportProgress progress(progress_, kPercent);
+        edit::ExportPersonWorkbook(form_, std::filesystem::path(ToCore(file)),
+                                   edit::kSingleExportNarrower,
+                                   [&progress](int percent) { progress.SetProgress(percent); });
     } catch (const std::exception& error) {
         Prompter::Error(this, kExcelFailed, Prompter::kNoticeCaption, Q(DescribeError(error)));
         return;
     }
     Prompter::Information(this, kExcelExported);
+}
+
+bool TFrmGwyInfo::ExportExcelFiles(const std::filesystem::path& folder,
+                                   const std::vector<std::string>& personIds) {
+    const TBusyCursor busy;
+    TExportProgress progress(progress_, static_cast<int>(personIds.size()));
+    return edit::ExportExcelFiles(
+               form_, folder, personIds,
+               [&progress](int done, int /*total*/, const std::string& /*personId*/) {
+                   progress.SetProgress(done + 1);
+               })
+        .ok;
 }
 
 void TFrmGwyInfo::FocusSheet() {

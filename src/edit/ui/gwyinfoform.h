@@ -15,6 +15,7 @@
 
 #include <QDialog>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,7 @@ class TdtmSQL;
 
 namespace osmir::ui {
 
+class TProgressDisplay;
 class TResumeEditor;
 class TSheetView;
 
@@ -40,9 +42,10 @@ class TFrmGwyInfo : public QDialog,
 
 public:
     // Loads the registration template of the program folder (EFileError, ESheetTemplateError
-    // when it cannot be). The data module and the code tables outlive the window.
+    // when it cannot be). The data module, the code tables and the progress window the exports
+    // show (none when null) outlive the window.
     TFrmGwyInfo(const AppPaths& paths, TdtmSQL& dataModule, TOpenCodeStru& codeTables,
-                QWidget* parent = nullptr);
+                TProgressDisplay* progress, QWidget* parent = nullptr);
     ~TFrmGwyInfo() override;
     TFrmGwyInfo(const TFrmGwyInfo&) = delete;
     TFrmGwyInfo& operator=(const TFrmGwyInfo&) = delete;
@@ -59,6 +62,11 @@ public:
     // The named cell made current and framed, scrolled into view (a check's double click).
     // Before the window is first shown the cell is remembered and made current when it is.
     void MoveToCell(std::string_view cellName);
+    // Every listed person opened in turn and saved as a workbook into the folder, the progress
+    // window counting them; false when the list is empty or a person failed, which stops it.
+    // The window need not be shown.
+    bool ExportExcelFiles(const std::filesystem::path& folder,
+                          const std::vector<std::string>& personIds);
 
     edit::TRegistrationSheet& Form() { return form_; }
     TSheetView& View() { return *view_; }
@@ -116,6 +124,7 @@ private:
     void MoveToNamedCell(std::string_view cellName);
 
     const AppPaths paths_;
+    TProgressDisplay* progress_;
     edit::TRegistrationSheet form_;
     TJLEdit resumeBox_;
     edit::TRegistrationRules rules_;
