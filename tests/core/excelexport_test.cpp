@@ -1,5 +1,6 @@
 // The registration sheet saved as a workbook, read back as the zip of XML documents it is: the
-// texts, merges, hidden rows and column widths of the sheet, the photo over the photo area,
+// texts, merges, hidden rows, column widths and row heights of the sheet, the faces, fills and
+// frames of its cells, the progress of a save, the photo over the photo area,
 // the default picture for a person without a photo, and the batch's files and failures.
 #include "base/fileio.h"
 #include "edit/excelexport.h"
@@ -21,6 +22,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -89,11 +91,16 @@ struct Workbook {
         for (const pugi::xml_node item : strings.child("sst").children("si")) {
             shared.emplace_back(item.child_value("t"));
         }
+        ReadStyles();
         for (const pugi::xml_node row : sheet.child("worksheet").child("sheetData").children()) {
             if (row.attribute("hidden").as_int() == 1) {
                 hiddenRows.insert(row.attribute("r").as_int());
             }
+            // Points, three quarters of a pixel.
+            rowPixels[row.attribute("r").as_int()] =
+                static_cast<int>(std::lround(row.attribute("ht").as_double() * 4 / 3));
             for (const pugi::xml_node cell : row.children("c")) {
+                looks[cell.attribute("r").value()] = formatLooks.at(cell.attribute("s").as_uint());
                 if (std::string_view(cell.attribute("t").value()) == "s") {
                     texts[cell.attribute("r").value()] =
                         shared.at(std::stoul(cell.child_value("v")));
@@ -112,6 +119,57 @@ struct Workbook {
             for (int c = col.attribute("min").as_int(); c <= col.attribute("max").as_int(); ++c) {
                 colPixels[c] = pixels;
             }
+        }
+    }
+
+    // Each cell format of the styles described as "face size [bold] | fill | horizontal
+    // vertical [wrap] | the sides framed with their style and colour".
+    void ReadStyles() {
+        pugi::xml_document styles;
+        Parse(styles, "xl/styles.xml");
+        const pugi::xml_node root = styles.child("styleSheet");
+        std::vector<std::string> fonts;
+        for (const pugi::xml_node font : root.child("fonts").children("font")) {
+            std::string look = font.child("name").attribute("val").value();
+            look += " " + std::string(font.child("sz").attribute("val").value());
+            if (font.child("b")) {
+                look += " bold";
+            }
+            fonts.push_back(look);
+        }
+        std::vector<std::string> fills;
+        for (const pugi::xml_node fill : root.child("fills").children("fill")) {
+            const pugi::xml_node pattern = fill.child("patternFill");
+            fills.emplace_back(std::string_view(pattern.attribute("patternType").value()) == "solid"
+                                   ? pattern.child("fgColor").attribute("rgb").value()
+                                   : "no fill");
+        }
+        std::vector<std::string> borders;
+        for (const pugi::xml_node border : root.child("borders").children("border")) {
+            std::string look;
+            for (const char* side : {"left", "top", "right", "bottom"}) {
+                const pugi::xml_node line = border.child(side);
+                if (line.attribute("style")) {
+                    const pugi::xml_node color = line.child("color");
+                    look += std::string(look.empty() ? "" : " ") + side + ":" +
+                            line.attribute("style").value() + ":" +
+                            (color.attribute("auto").as_bool() ? "auto"
+                                                               : color.attribute("rgb").value());
+                }
+            }
+            borders.push_back(look.empty() ? "no border" : look);
+        }
+        for (const pugi::xml_node format : root.child("cellXfs").children("xf")) {
+            const pugi::xml_node alignment = format.child("alignment");
+            std::string align =
+                std::string(alignment.attribute("horizontal").as_string("general")) + " " +
+                alignment.attribute("vertical").as_string("bottom");
+            if (alignment.attribute("wrapText").as_bool()) {
+                align += " wrap";
+            }
+            formatLooks.push_back(fonts.at(format.attribute("fontId").as_uint()) + " | " +
+                                  fills.at(format.attribute("fillId").as_uint()) + " | " + align +
+                                  " | " + borders.at(format.attribute("borderId").as_uint()));
         }
     }
 
@@ -138,6 +196,9 @@ struct Workbook {
     std::set<std::string> merges;
     std::set<int> hiddenRows;
     std::map<int, int> colPixels;
+    std::map<int, int> rowPixels;
+    std::vector<std::string> formatLooks;
+    std::map<std::string, std::string> looks; // by cell reference
 };
 
 // The picture's anchor in the drawing: the first cell and offset, and the size in pixels.
@@ -242,10 +303,51 @@ TEST_F(ExcelExport, TheWorkbookShowsTheSheetsTextsMergesHiddenRowsAndWidths) {
     }
     EXPECT_EQ(workbook.colPixels, expectedWidths);
 
+    std::map<int, int> expectedHeights;
+    for (int row = 1; row <= sheet.GetRowCount(); ++row) {
+        expectedHeights[row] = sheet.GetRowHeight(row);
+    }
+    EXPECT_EQ(workbook.rowPixels, expectedHeights);
+
     // Every line of the template is thin; the current cell's frame is not the workbook's.
     const std::string& styles = workbook.members.at("xl/styles.xml");
     EXPECT_NE(styles.find("style=\"thin\""), std::string::npos);
     EXPECT_EQ(styles.find("style=\"medium\""), std::string::npos);
+}
+
+// A few cells of each kind as the template draws them: a label, an input cell, a heading band
+// across the sheet and the resume, each piece framed on its outline only.
+TEST_F(ExcelExport, CellsKeepTheirFacesFillsAlignmentAndFrames) {
+    OpenPersonWithPhoto(true);
+    const auto file = out.Dir() / "looks.xlsx";
+    edit::ExportPersonWorkbook(*form, file);
+    const Workbook workbook(file);
+    const std::string frame = ":thin:auto";
+    const std::vector<std::pair<std::string, std::string>> cells{
+        // "姓　　名" over A1:B1
+        {"A1", "宋体 10 | FFEFEFEF | center center wrap | left" + frame + " top" + frame +
+                   " bottom" + frame},
+        {"B1", "宋体 10 | FFEFEFEF | center center wrap | top" + frame + " right" + frame +
+                   " bottom" + frame},
+        // The name over C1:G1
+        {"C1",
+         "宋体 10 | FFFFFFFF | left center | left" + frame + " top" + frame + " bottom" + frame},
+        {"E1", "宋体 10 | FFFFFFFF | left center | top" + frame + " bottom" + frame},
+        // "政治面貌" over A12:Z12
+        {"A12", "宋体 11 bold | FFC9D7EE | left center | left" + frame + " top" + frame +
+                    " bottom" + frame},
+        {"M12", "宋体 11 bold | FFC9D7EE | left center | top" + frame + " bottom" + frame},
+        {"Z12", "宋体 11 bold | FFC9D7EE | left center | top" + frame + " right" + frame +
+                    " bottom" + frame},
+        // The resume over C133:T152: its corner and a cell inside
+        {"C133", "仿宋_GB2312 12 | FFFFFFFF | left top wrap | left" + frame + " top" + frame},
+        {"J140", "仿宋_GB2312 12 | FFFFFFFF | left top wrap | no border"},
+    };
+    for (const auto& [cell, look] : cells) {
+        const auto found = workbook.looks.find(cell);
+        ASSERT_NE(found, workbook.looks.end()) << cell;
+        EXPECT_EQ(found->second, look) << cell;
+    }
 }
 
 TEST_F(ExcelExport, CodeCellsShowTheirCaptionsAndTheResumeItsLines) {
