@@ -188,7 +188,15 @@ TPreviewWindow::TPreviewWindow(TPreparedDocument document, const TPreviewOptions
     scroll_->setFocus();
 }
 
-TPreviewWindow::~TPreviewWindow() = default;
+TPreviewWindow::~TPreviewWindow() {
+    // The children outlive this object's members: what they signal while they are taken down
+    // (the zoom box losing its focus confirms its text) must not reach the window any more.
+    scroll_->removeEventFilter(this);
+    scroll_->viewport()->removeEventFilter(this);
+    for (QObject* child : findChildren<QObject*>()) {
+        QObject::disconnect(child, nullptr, this, nullptr);
+    }
+}
 
 QToolButton* TPreviewWindow::AddButton(const char* name, const QString& caption, const QString& tip,
                                        const std::function<void()>& action) {
@@ -297,8 +305,12 @@ void TPreviewWindow::BuildZoomBox() {
     }
     zoomBox_->addItem(kFitWidthText);
     zoomBox_->addItem(kWholePageText);
+    // A zoom picked from the list, or typed and confirmed with Enter (the box inserts nothing,
+    // so Enter does not activate an item).
     connect(zoomBox_, &QComboBox::textActivated, this,
             [this](const QString& text) { ZoomBoxChosen(text); });
+    connect(zoomBox_->lineEdit(), &QLineEdit::returnPressed, this,
+            [this] { ZoomBoxChosen(zoomBox_->lineEdit()->text()); });
     toolBar_->addWidget(zoomBox_);
     AddButton("btnZoomIn", QStringLiteral("放大"), QStringLiteral("放大 (Ctrl++)"),
               [this] { ZoomIn(); });

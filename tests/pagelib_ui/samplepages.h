@@ -8,6 +8,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+#include <variant>
+
 namespace osmir::test {
 
 inline const QString kPrintFace = QStringLiteral("AR PL UMing CN");
@@ -40,10 +43,11 @@ inline QImage SamplePicture() {
 
 inline pagelib::TPreparedPage SamplePage(int number) {
     pagelib::TPreparedPage page;
-    page.items.push_back(pagelib::TRectItem{QRectF(20, 20, 170, 257), 0.5, QColor()});
-    page.items.push_back(pagelib::TLineItem{QLineF(20, 40, 190, 40), 0.2});
-    page.items.push_back(TextBox(QRectF(20, 22, 120, 16),
-                                 {QStringLiteral("第%1页 干部任免审批表").arg(number)}, 14.0));
+    page.items.emplace_back(std::in_place_type<pagelib::TRectItem>, QRectF(20, 20, 170, 257), 0.5,
+                            QColor());
+    page.items.emplace_back(std::in_place_type<pagelib::TLineItem>, QLineF(20, 40, 190, 40), 0.2);
+    page.items.emplace_back(TextBox(QRectF(20, 22, 120, 16),
+                                    {QStringLiteral("第%1页 干部任免审批表").arg(number)}, 14.0));
     return page;
 }
 
