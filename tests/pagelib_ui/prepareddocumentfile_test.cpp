@@ -40,18 +40,18 @@ TPreparedDocument EveryKindOfItem() {
     TPreparedPage& page = document.pages.back();
     page.paperSize = QSizeF(297, 210);
     page.margins = QMarginsF(5, 6, 7, 8);
-    page.items.push_back(TRectItem{QRectF(1.25, 2.5, 3.75, 4), 0.0, QColor(10, 20, 30, 40)});
+    page.items.emplace_back(TRectItem{QRectF(1.25, 2.5, 3.75, 4), 0.0, QColor(10, 20, 30, 40)});
     QImage grey(17, 9, QImage::Format_Grayscale8);
     grey.fill(77);
-    page.items.push_back(TPictureItem{QRectF(10, 10, 17, 9), grey});
+    page.items.emplace_back(TPictureItem{QRectF(10, 10, 17, 9), grey});
     QImage rgb = osmir::test::SamplePicture().convertToFormat(QImage::Format_RGB32);
-    page.items.push_back(TPictureItem{QRectF(30, 10, 20, 25), rgb});
-    page.items.push_back(TPictureItem{QRectF(60, 10, 20, 25), QImage()});
+    page.items.emplace_back(TPictureItem{QRectF(30, 10, 20, 25), rgb});
+    page.items.emplace_back(TPictureItem{QRectF(60, 10, 20, 25), QImage()});
     TTextItem bold = osmir::test::TextBox(QRectF(20, 100, 100, 10), {QStringLiteral("粗体 Bold")});
     bold.font.bold = true;
     bold.font.pointSize = 7.5;
-    page.items.push_back(bold);
-    page.items.push_back(TTextItem{QRectF(0, 0, 5, 5), TFontSpec{}, {}});
+    page.items.emplace_back(bold);
+    page.items.emplace_back(TTextItem{QRectF(0, 0, 5, 5), TFontSpec{}, {}});
     return document;
 }
 
