@@ -188,7 +188,13 @@ TPreviewWindow::TPreviewWindow(TPreparedDocument document, const TPreviewOptions
     scroll_->setFocus();
 }
 
-TPreviewWindow::~TPreviewWindow() = default;
+TPreviewWindow::~TPreviewWindow() {
+    // The toolbar's widgets outlive this window's members: the zoom box, losing its focus as it
+    // goes, must no longer reach the page widgets.
+    if (zoomBox_ != nullptr) {
+        zoomBox_->disconnect(this);
+    }
+}
 
 QToolButton* TPreviewWindow::AddButton(const char* name, const QString& caption, const QString& tip,
                                        const std::function<void()>& action) {

@@ -2,6 +2,7 @@
 // preview, the preview given every page set otherwise, and documents that cannot be read
 // answered with 1 through the exported entries.
 #include "pagelib/pagecall.h"
+#include "pagelib/previewwindow.h"
 #include "pagelib/prgbar.h"
 #include "pagelib/quorvel.h"
 
@@ -130,6 +131,30 @@ TEST(ShowPageDocument, WithoutPageSetsThePagesArePreparedOnceWithoutProgress) {
     ASSERT_EQ(preview.calls, 1);
     EXPECT_EQ(preview.document.pages.size(), 1U);
     EXPECT_TRUE(watcher.Shown().isEmpty());
+}
+
+TEST(ShowPageFromXmlP, ShowsThePagesInAPreviewOwnedByTheApplicationWindow) {
+    QWidget application;
+    application.show();
+    TPreviewWindow* shown = nullptr;
+    QWidget* owner = nullptr;
+    int pages = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<TPreviewWindow*>(QApplication::activeModalWidget());
+        if (dialog != nullptr && shown == nullptr) {
+            shown = dialog;
+            owner = dialog->parentWidget();
+            pages = dialog->PageCount();
+            dialog->reject();
+        }
+    });
+    closer.start(10);
+    EXPECT_EQ(ShowPageFromXmlP(kThreePersons.c_str(), application.winId()), 0);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(owner, &application);
+    EXPECT_EQ(pages, 3);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST(ShowPageFromXml, ADocumentThatCannotBeReadIsOne) {

@@ -105,22 +105,10 @@ TEST(TPagePreparer, AUtf8AndAGbkDocumentGiveTheSamePages) {
         testing::FormTemplate());
     const TPreparedDocument fromUtf8 = Prepared(utf8);
     const TPreparedDocument fromGbk = Prepared(Utf8ToGbk(utf8));
-    ASSERT_EQ(fromUtf8.pages.size(), fromGbk.pages.size());
-    const auto texts = Texts(fromUtf8.pages[0]);
-    const auto gbkTexts = Texts(fromGbk.pages[0]);
-    ASSERT_EQ(texts.size(), gbkTexts.size());
-    for (std::size_t index = 0; index < texts.size(); ++index) {
-        ASSERT_EQ(texts[index]->runs.size(), gbkTexts[index]->runs.size());
-        EXPECT_EQ(texts[index]->font.pointSize, gbkTexts[index]->font.pointSize);
-        EXPECT_EQ(texts[index]->font.family, gbkTexts[index]->font.family);
-        for (std::size_t run = 0; run < texts[index]->runs.size(); ++run) {
-            EXPECT_EQ(texts[index]->runs[run].text, gbkTexts[index]->runs[run].text);
-            EXPECT_EQ(texts[index]->runs[run].origin, gbkTexts[index]->runs[run].origin);
-        }
-    }
+    EXPECT_EQ(fromUtf8, fromGbk);
+    const auto texts = Texts(fromUtf8.pages.at(0));
     EXPECT_EQ(TextOf(*texts[1]), QStringLiteral("黄金龙"));
     EXPECT_EQ(texts[1]->font.family, QStringLiteral("AR PL UMing CN"));
-    EXPECT_EQ(fromUtf8.pages[0].items.size(), fromGbk.pages[0].items.size());
 }
 
 TEST(TPagePreparer, APictureIsCutToItsProportionAndCentredInItsBox) {
