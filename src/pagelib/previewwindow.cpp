@@ -206,6 +206,7 @@ QToolButton* TPreviewWindow::AddButton(const char* name, const QString& caption,
     button->setToolTip(tip);
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setFocusPolicy(Qt::NoFocus);
+    button->setAutoRaise(true);
     if (action) {
         connect(button, &QToolButton::clicked, this, action);
     }

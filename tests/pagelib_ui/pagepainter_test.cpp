@@ -223,28 +223,42 @@ private slots:
         CompareWithin(DarkArea(fromPdf, 150, rectBand), DarkArea(image, 150, rectBand), twoPixels);
     }
 
-    void printingIntoALayoutFitsEachPageIntoThePrintableArea() {
-        // A5 printable area (margins 10 mm on A4): an A4 page is scaled by 190/210 and centred.
+    void printingIntoALayoutKeepsAFormsMeasuresOrFitsThePage_data() {
+        QTest::addColumn<qreal>("printerMargin");
+        QTest::addColumn<QRectF>("expected");
+        // The page's margins are 20 mm: within 10 mm margins it prints at its own size; 25 mm
+        // margins cut into it, and it is scaled by 160/210 and centred.
+        QTest::newRow("the form inside the printable area") << 10.0 << QRectF(30, 50, 40, 20);
+        const qreal scale = 160.0 / 210.0;
+        const QPointF corner(25.0, 25.0 + (247.0 - 297.0 * scale) / 2.0);
+        QTest::newRow("margins cutting into the form")
+            << 25.0
+            << QRectF(corner.x() + 30 * scale, corner.y() + 50 * scale, 40 * scale, 20 * scale);
+    }
+
+    void printingIntoALayoutKeepsAFormsMeasuresOrFitsThePage() {
+        QFETCH(qreal, printerMargin);
+        QFETCH(QRectF, expected);
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("fit.pdf"));
-        QPdfWriter writer(path);
-        writer.setResolution(150);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                         QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
-        TPreparedDocument document;
-        document.pages.push_back(BlackRectPage());
-        document.pages.push_back(BlackRectPage());
-        QVERIFY(PaintDocumentInLayout(document, writer, {1, 7}));
+        {
+            QPdfWriter writer(path);
+            writer.setResolution(150);
+            writer.setPageLayout(
+                QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                            QMarginsF(printerMargin, printerMargin, printerMargin, printerMargin),
+                            QPageLayout::Millimeter));
+            TPreparedDocument document;
+            document.pages.push_back(BlackRectPage());
+            document.pages.push_back(BlackRectPage());
+            QVERIFY(PaintDocumentInLayout(document, writer, {1, 7}));
+        }
         const QString prefix = folder.filePath(QStringLiteral("fit"));
         if (!Run(QStringLiteral("pdftoppm"),
                  {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-png"),
                   QStringLiteral("-singlefile"), path, prefix})) {
             QSKIP("poppler-utils (pdftoppm) are not installed");
         }
-        const qreal scale = 190.0 / 210.0;
-        const QPointF corner(10.0, 10.0 + (277.0 - 297.0 * scale) / 2.0);
-        const QRectF expected(corner.x() + 30 * scale, corner.y() + 50 * scale, 40 * scale,
-                              20 * scale);
         CompareWithin(DarkArea(QImage(prefix + QStringLiteral(".png")), 150), expected,
                       2 * kMmPerInch / 150);
         const auto info = Run(QStringLiteral("pdfinfo"), {path});
