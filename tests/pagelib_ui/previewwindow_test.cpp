@@ -286,6 +286,21 @@ private slots:
         }
     }
 
+    void aDocumentWithoutPagesShowsAnEmptyView() {
+        const auto window = Shown(TPreparedDocument{});
+        QCOMPARE(PageBox(*window), QStringLiteral("0 / 0"));
+        for (const char* button : {"btnNext", "btnLast", "btnZoomIn", "btnFitWidth", "btnPrint"}) {
+            Click(*window, QString::fromLatin1(button));
+        }
+        QCOMPARE(window->CurrentPage(), 0);
+        QVERIFY(window->findChildren<TPageWidget*>().isEmpty());
+        Click(*window, "btnFind");
+        Child<QLineEdit>(*window, QStringLiteral("edtFind"))->setText(QStringLiteral("张三"));
+        Click(*window, "btnFindNext");
+        QCOMPARE(Child<QLabel>(*window, QStringLiteral("lblFindResult"))->text(),
+                 QStringLiteral("未找到“张三”"));
+    }
+
     void scrollingTheViewChangesThePageBox() {
         const auto window = Shown(osmir::test::SampleDocument(5, 1));
         window->SetZoom(1.0);
