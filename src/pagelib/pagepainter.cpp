@@ -101,9 +101,9 @@ QPageLayout PageLayoutOf(const TPreparedPage& page) {
     const QSizeF paper = page.paperSize;
     const bool landscape = paper.width() > paper.height();
     const QSizeF portrait = landscape ? paper.transposed() : paper;
-    return QPageLayout(QPageSize(portrait, QPageSize::Millimeter),
-                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    return {QPageSize(portrait, QPageSize::Millimeter),
+            landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+            QPageLayout::Millimeter};
 }
 
 QFont PageFont(const TFontSpec& spec) {

@@ -91,9 +91,9 @@ const TExportChoice& ChoiceOf(TExportFormat format) {
         {TExportFormat::Rtf, "actExportRtf", QStringLiteral("RTF 文档"),
          QStringLiteral("RTF 文档 (*.rtf)"), QStringLiteral(".rtf")},
     }};
-    const auto found = std::find_if(choices.begin(), choices.end(), [format](const auto& choice) {
-        return choice.format == format;
-    });
+    const auto* const found =
+        std::find_if(choices.begin(), choices.end(),
+                     [format](const auto& choice) { return choice.format == format; });
     if (found == choices.end()) {
         throw std::invalid_argument("the preview offers no such export format");
     }
@@ -136,7 +136,8 @@ TPreviewWindow::TPreviewWindow(TPreparedDocument document, const TPreviewOptions
       pageSetupDialog_([this](QPrinter& printer) {
           QPageSetupDialog dialog(&printer, this);
           return dialog.exec() == QDialog::Accepted;
-      }) {
+      }),
+      toolBar_(new QToolBar(this)) {
     setObjectName(QStringLiteral("frmPreview"));
     setWindowTitle(kCaption);
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
@@ -146,7 +147,6 @@ TPreviewWindow::TPreviewWindow(TPreparedDocument document, const TPreviewOptions
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    toolBar_ = new QToolBar(this);
     toolBar_->setObjectName(QStringLiteral("tbPreview"));
     toolBar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     layout->addWidget(toolBar_);
@@ -189,10 +189,12 @@ TPreviewWindow::TPreviewWindow(TPreparedDocument document, const TPreviewOptions
 }
 
 TPreviewWindow::~TPreviewWindow() {
-    // The toolbar's widgets outlive this window's members: the zoom box, losing its focus as it
-    // goes, must no longer reach the page widgets.
-    if (zoomBox_ != nullptr) {
-        zoomBox_->disconnect(this);
+    // The children outlive this object's members: what they signal while they are taken down
+    // (the zoom box losing its focus confirms its text) must not reach the window any more.
+    scroll_->removeEventFilter(this);
+    scroll_->viewport()->removeEventFilter(this);
+    for (QObject* child : findChildren<QObject*>()) {
+        QObject::disconnect(child, nullptr, this, nullptr);
     }
 }
 
@@ -303,8 +305,12 @@ void TPreviewWindow::BuildZoomBox() {
     }
     zoomBox_->addItem(kFitWidthText);
     zoomBox_->addItem(kWholePageText);
+    // A zoom picked from the list, or typed and confirmed with Enter (the box inserts nothing,
+    // so Enter does not activate an item).
     connect(zoomBox_, &QComboBox::textActivated, this,
             [this](const QString& text) { ZoomBoxChosen(text); });
+    connect(zoomBox_->lineEdit(), &QLineEdit::returnPressed, this,
+            [this] { ZoomBoxChosen(zoomBox_->lineEdit()->text()); });
     toolBar_->addWidget(zoomBox_);
     AddButton("btnZoomIn", QStringLiteral("放大"), QStringLiteral("放大 (Ctrl++)"),
               [this] { ZoomIn(); });
@@ -497,8 +503,8 @@ void TPreviewWindow::SetZoom(qreal zoom) {
 }
 
 void TPreviewWindow::ZoomIn() {
-    const auto larger = std::find_if(kZoomSteps.begin(), kZoomSteps.end(),
-                                     [this](qreal step) { return step > zoom_ * 1.001; });
+    const auto* const larger = std::find_if(kZoomSteps.begin(), kZoomSteps.end(),
+                                            [this](qreal step) { return step > zoom_ * 1.001; });
     SetZoom(larger != kZoomSteps.end() ? *larger : zoom_ * 1.25);
 }
 
@@ -800,13 +806,14 @@ bool TPreviewWindow::HandleNavigationKey(const QKeyEvent& key) {
 }
 
 bool TPreviewWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == scroll_ && event->type() == QEvent::KeyPress &&
-        HandleNavigationKey(*static_cast<QKeyEvent*>(event))) {
+    const auto* key = dynamic_cast<const QKeyEvent*>(event);
+    if (watched == scroll_ && event->type() == QEvent::KeyPress && key != nullptr &&
+        HandleNavigationKey(*key)) {
         return true;
     }
     if (watched == scroll_->viewport()) {
-        if (event->type() == QEvent::Wheel) {
-            const auto* wheel = static_cast<QWheelEvent*>(event);
+        const auto* wheel = dynamic_cast<const QWheelEvent*>(event);
+        if (wheel != nullptr) {
             if ((wheel->modifiers() & Qt::ControlModifier) != 0 &&
                 Shows(buttons_, TPreviewButton::Zoom)) {
                 if (wheel->angleDelta().y() > 0) {

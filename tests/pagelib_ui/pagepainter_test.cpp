@@ -87,7 +87,7 @@ std::optional<QString> Run(const QString& program, const QStringList& arguments)
 
 TPreparedPage BlackRectPage() {
     TPreparedPage page;
-    page.items.push_back(TRectItem{QRectF(30, 50, 40, 20), 0.0, QColor(Qt::black)});
+    page.items.emplace_back(TRectItem{QRectF(30, 50, 40, 20), 0.0, QColor(Qt::black)});
     return page;
 }
 
@@ -126,7 +126,7 @@ private slots:
 
     void textKeepsItsPhysicalSizeAtEveryResolution() {
         TPreparedPage page;
-        page.items.push_back(
+        page.items.emplace_back(
             TextBox(QRectF(20, 20, 170, 20), {QStringLiteral("公务员登记表 1980.03")}, 12.0));
         const auto& text = std::get<TTextItem>(page.items.front());
         const QRectF low = DarkArea(Rendered(page, 100), 100);
@@ -141,7 +141,7 @@ private slots:
 
     void thinRulesStayVisibleAtASmallScale() {
         TPreparedPage page;
-        page.items.push_back(TLineItem{QLineF(10, 100, 200, 100), 0.1});
+        page.items.emplace_back(TLineItem{QLineF(10, 100, 200, 100), 0.1});
         const QImage image = Rendered(page, 40); // 0.1 mm is a sixth of a pixel here
         const int row = qRound(100 * 40 / kMmPerInch);
         int darkest = 255;
@@ -155,7 +155,7 @@ private slots:
         TPreparedPage page;
         QImage picture(300, 300, QImage::Format_RGB32);
         picture.fill(Qt::black);
-        page.items.push_back(TPictureItem{QRectF(100, 100, 30, 40), picture});
+        page.items.emplace_back(TPictureItem{QRectF(100, 100, 30, 40), picture});
         CompareWithin(DarkArea(Rendered(page, 150), 150), QRectF(100, 100, 30, 40),
                       kMmPerInch / 150);
     }
@@ -168,7 +168,7 @@ private slots:
         document.pages.push_back(osmir::test::SamplePage(1));
         TPreparedPage landscape;
         landscape.paperSize = QSizeF(297, 210);
-        landscape.items.push_back(
+        landscape.items.emplace_back(
             TextBox(QRectF(20, 20, 200, 20), {QStringLiteral("干部任免审批表 马金高")}));
         document.pages.push_back(landscape);
         {
@@ -196,7 +196,7 @@ private slots:
 
     void aPdfHasTheGeometryOfAnImageOfTheSameResolution() {
         TPreparedPage page = BlackRectPage();
-        page.items.push_back(
+        page.items.emplace_back(
             TextBox(QRectF(20, 120, 170, 20), {QStringLiteral("姓名 张三丰 1980.03")}, 12.0));
         QTemporaryDir folder;
         const QString pdf = folder.filePath(QStringLiteral("page.pdf"));
