@@ -148,5 +148,25 @@ TEST(LayOutTextBox, TheResumeStandsOnColumns) {
     EXPECT_EQ(lines.back(), QStringLiteral("2003.03--至今某局工作"));
 }
 
+TEST(LayOutTextBox, AResumeTooLongForItsBoxShrinksUntilItsLinesFit) {
+    TTemplateText box = Box(100, 30);
+    box.family = QStringLiteral("仿宋_GB2312");
+    box.pointSize = 12;
+    box.columns = true;
+    box.shrink = true;
+    QStringList periods;
+    for (int year = 1980; year < 1990; ++year) {
+        periods.append(QStringLiteral("%1.09--%2.07  某单位工作").arg(year).arg(year + 1));
+    }
+    const TTextItem item = LayOutTextBox(box, periods.join(QLatin1Char('\n')));
+    EXPECT_LT(item.font.pointSize, 12.0);
+    // Ten lines in the inner height of 28 mm: every baseline inside the box.
+    ASSERT_EQ(item.runs.size(), 20U);
+    for (const TTextRun& run : item.runs) {
+        EXPECT_GT(run.origin.y(), 21.0);
+        EXPECT_LT(run.origin.y(), 49.0);
+    }
+}
+
 } // namespace
 } // namespace osmir::pagelib
