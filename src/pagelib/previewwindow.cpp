@@ -193,6 +193,9 @@ TPreviewWindow::~TPreviewWindow() {
     // (the zoom box losing its focus confirms its text) must not reach the window any more.
     scroll_->removeEventFilter(this);
     scroll_->viewport()->removeEventFilter(this);
+    if (findEdit_ != nullptr) {
+        findEdit_->removeEventFilter(this);
+    }
     for (QObject* child : findChildren<QObject*>()) {
         QObject::disconnect(child, nullptr, this, nullptr);
     }
@@ -362,6 +365,7 @@ QWidget* TPreviewWindow::BuildFindBar() {
     findEdit_->setObjectName(QStringLiteral("edtFind"));
     findEdit_->setToolTip(QStringLiteral("要查找的文字"));
     findEdit_->setClearButtonEnabled(true);
+    findEdit_->installEventFilter(this); // Escape there closes the bar, not the window
     label->setBuddy(findEdit_);
     connect(findEdit_, &QLineEdit::returnPressed, this, [this] { FindNext(); });
     connect(findEdit_, &QLineEdit::textChanged, this, [this] { ClearFound(); });
@@ -807,26 +811,30 @@ bool TPreviewWindow::HandleNavigationKey(const QKeyEvent& key) {
 }
 
 bool TPreviewWindow::eventFilter(QObject* watched, QEvent* event) {
-    const auto* key = dynamic_cast<const QKeyEvent*>(event);
-    if (watched == scroll_ && event->type() == QEvent::KeyPress && key != nullptr &&
-        HandleNavigationKey(*key)) {
-        return true;
-    }
-    if (watched == scroll_->viewport()) {
-        const auto* wheel = dynamic_cast<const QWheelEvent*>(event);
-        if (wheel != nullptr) {
-            if ((wheel->modifiers() & Qt::ControlModifier) != 0 &&
-                Shows(buttons_, TPreviewButton::Zoom)) {
-                if (wheel->angleDelta().y() > 0) {
-                    ZoomIn();
-                } else if (wheel->angleDelta().y() < 0) {
-                    ZoomOut();
-                }
-                return true;
-            }
-        } else if (event->type() == QEvent::Resize && shown_ && zoomMode_ != TZoomMode::Factor) {
-            ApplyZoom();
+    const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress) {
+        const auto* key = dynamic_cast<const QKeyEvent*>(event);
+        if (key != nullptr && watched == scroll_ && HandleNavigationKey(*key)) {
+            return true;
         }
+        if (key != nullptr && watched == findEdit_ && key->key() == Qt::Key_Escape) {
+            findButton_->setChecked(false);
+            return true;
+        }
+    } else if (type == QEvent::Wheel && watched == scroll_->viewport()) {
+        const auto* wheel = dynamic_cast<const QWheelEvent*>(event);
+        if (wheel != nullptr && (wheel->modifiers() & Qt::ControlModifier) != 0 &&
+            Shows(buttons_, TPreviewButton::Zoom)) {
+            if (wheel->angleDelta().y() > 0) {
+                ZoomIn();
+            } else if (wheel->angleDelta().y() < 0) {
+                ZoomOut();
+            }
+            return true;
+        }
+    } else if (type == QEvent::Resize && watched == scroll_->viewport() && shown_ &&
+               zoomMode_ != TZoomMode::Factor) {
+        ApplyZoom();
     }
     return QDialog::eventFilter(watched, event);
 }

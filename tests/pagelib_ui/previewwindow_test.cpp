@@ -351,6 +351,11 @@ private slots:
             QVERIFY(PageWidget(*window, page)->Highlight().empty());
         }
         QVERIFY(Prompter::Asked().empty()); // said in the bar, not in a box
+
+        // Escape in the bar closes the bar, not the window.
+        QTest::keyClick(edit, Qt::Key_Escape);
+        QVERIFY(!edit->isVisible());
+        QVERIFY(window->isVisible());
     }
 
     void theOutlineGoesToTheFirstPageOfItsSet() {
