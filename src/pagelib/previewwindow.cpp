@@ -361,6 +361,7 @@ QWidget* TPreviewWindow::BuildFindBar() {
     auto* row = new QHBoxLayout(findBar_);
     row->setContentsMargins(6, 3, 6, 3);
     auto* label = new QLabel(QStringLiteral("查找："), findBar_);
+    label->setObjectName(QStringLiteral("lblFind"));
     findEdit_ = new QLineEdit(findBar_);
     findEdit_->setObjectName(QStringLiteral("edtFind"));
     findEdit_->setToolTip(QStringLiteral("要查找的文字"));
