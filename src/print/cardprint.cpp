@@ -35,6 +35,26 @@ constexpr int kFamilyRows = 7;
 constexpr std::array<std::string_view, 5> kDeceasedMarkers{"已去世", "已故", "病故", "死亡",
                                                            "逝世"};
 
+// A family member's texts on the forms.
+struct TFamilyRow {
+    std::string relation;
+    std::string name;
+    std::string workUnit;
+    std::string age;
+    std::string status;
+};
+
+// The family fields, each with rows 0 to 6, in the order the forms name them.
+struct TFamilyField {
+    std::string_view prefix;
+    std::string TFamilyRow::*value;
+};
+const std::array<TFamilyField, 5> kFamilyFields{{{"cheng_w", &TFamilyRow::relation},
+                                                 {"xing_m", &TFamilyRow::name},
+                                                 {"gong_zdwjzw", &TFamilyRow::workUnit},
+                                                 {"nian_l", &TFamilyRow::age},
+                                                 {"zheng_zmm", &TFamilyRow::status}}};
+
 // The simple fields: form field and the person set's field it shows.
 struct TSimpleField {
     std::string_view name;
@@ -135,12 +155,9 @@ std::string EducationPair(std::string_view education, std::string_view degree) {
 }
 
 bool MarksDeceased(std::string_view workUnit) {
-    for (const std::string_view marker : kDeceasedMarkers) {
-        if (workUnit.find(marker) != std::string_view::npos) {
-            return true;
-        }
-    }
-    return false;
+    return std::ranges::any_of(kDeceasedMarkers, [workUnit](std::string_view marker) {
+        return workUnit.find(marker) != std::string_view::npos;
+    });
 }
 
 TCardPrint::TCardPrint(AppPaths paths, TdtmSQL& dataModule, TPageSink sink)
@@ -193,7 +210,7 @@ void TCardPrint::LoadTemplate(const std::filesystem::path& file) {
     if (!parsed) {
         throw ECardPrintError(file.string() + ": " + parsed.description());
     }
-    data_ = FirstElementNamed(document_, kDataElement);
+    data_ = FirstElementNamed(document_.root(), kDataElement);
     if (!data_) {
         throw ECardPrintError(file.string() + ": no data element");
     }
@@ -280,26 +297,22 @@ TCardValues TCardPrint::PersonValues() const {
 
 void TCardPrint::FamilyValues(TCardValues& values) const {
     const std::string reference = CurrentYearMonth();
-    // One list per form field, rows 0 to 6, in the order the forms name them.
-    constexpr std::array<std::string_view, 5> kPrefixes{"cheng_w", "xing_m", "gong_zdwjzw",
-                                                        "nian_l", "zheng_zmm"};
-    std::array<std::array<std::string, kFamilyRows>, kPrefixes.size()> columns{};
-    const int rows = family_ == nullptr ? 0 : std::min(family_->RowCount(), kFamilyRows);
-    for (int row = 0; row < rows; ++row) {
+    std::array<TFamilyRow, kFamilyRows> rows{};
+    const int count = family_ == nullptr ? 0 : std::min(family_->RowCount(), kFamilyRows);
+    for (int row = 0; row < count; ++row) {
         family_->SetRowIndex(row);
-        const std::string workUnit = Shown(*family_, "A6009");
-        const auto r = static_cast<std::size_t>(row);
-        columns[0][r] = Shown(*family_, "A6001");
-        columns[1][r] = Shown(*family_, "A6003");
-        columns[2][r] = workUnit;
-        columns[3][r] =
-            MarksDeceased(workUnit) ? std::string() : AgeText(Shown(*family_, "A6005"), reference);
-        columns[4][r] = Shown(*family_, "A6007");
+        TFamilyRow& member = rows.at(static_cast<std::size_t>(row));
+        member.relation = Shown(*family_, "A6001");
+        member.name = Shown(*family_, "A6003");
+        member.workUnit = Shown(*family_, "A6009");
+        member.age = MarksDeceased(member.workUnit) ? std::string()
+                                                    : AgeText(Shown(*family_, "A6005"), reference);
+        member.status = Shown(*family_, "A6007");
     }
-    for (std::size_t column = 0; column < kPrefixes.size(); ++column) {
-        for (int row = 0; row < kFamilyRows; ++row) {
-            values.emplace_back(FamilyField(kPrefixes[column], row),
-                                std::move(columns[column][static_cast<std::size_t>(row)]));
+    for (const TFamilyField& field : kFamilyFields) {
+        for (std::size_t row = 0; row < rows.size(); ++row) {
+            values.emplace_back(FamilyField(field.prefix, static_cast<int>(row)),
+                                std::move(rows.at(row).*field.value));
         }
     }
 }

@@ -200,6 +200,7 @@ TEST_F(CardPrintTest, DeceasedMarkersEmptyAFamilyMembersAge) {
 
 TEST_F(CardPrintTest, FamilyRowsBeyondThePersonsMembersStayEmptyAlsoAfterASeven) {
     std::vector<FamilyMember> seven;
+    seven.reserve(8);
     for (int i = 0; i < 8; ++i) { // an eighth member is not printed
         seven.push_back({"23", "子" + std::to_string(i), "199001", "学生"});
     }
@@ -235,7 +236,7 @@ TEST_F(CardPrintTest, AListGivesEveryPersonsEntriesInListOrder) {
 
 TEST_F(CardPrintTest, PhotoIsTheFirstPhotoRowInBase64) {
     AddPerson("P1", {{"A0101", "甲"}});
-    const std::string photo("\xFF\xD8\xFF\xE0 photo\0bytes", 18);
+    const std::string photo = std::string("\xFF\xD8\xFF\xE0 photo") + '\0' + "bytes";
     db.Database().SetTextParam(":A0000", "P1");
     db.Database().SetRawParam(":A5701", photo);
     db.Database().Execute("insert into A57 (A0000, A5701) values (:A0000, :A5701)");
@@ -265,7 +266,8 @@ TEST_F(CardPrintTest, ShippedTemplatesNameEveryFieldOnce) {
         ASSERT_TRUE(document.load_file(
             print::CardTemplateFile(AppPaths(test::BuiltProgramDir()), form).c_str()));
         const pugi::xml_node data = document.document_element().child("data");
-        for (const auto& [field, value] : values) {
+        for (const auto& entry : values) {
+            const std::string& field = entry.first;
             const auto named = [&field](const pugi::xml_node f) {
                 return field == f.attribute("n").value();
             };
