@@ -4,10 +4,29 @@
 
 #include "pagelib/prepareddocument.h"
 
+#include <QFont>
+
 class QPainter;
 class QPagedPaintDevice;
 
 namespace osmir::pagelib {
+
+// Text is drawn in a coordinate system of its own, twentieths of a point, with fonts sized in
+// those units: the glyphs then have the same physical size on every device whatever its
+// resolution, and text measured once (PageFont with QFontMetricsF, times kMmPerFontUnit) has
+// the same width on screen, on paper and in every export.
+inline constexpr qreal kFontUnitsPerPoint = 20.0;
+inline constexpr qreal kMmPerFontUnit = 25.4 / 72.0 / kFontUnitsPerPoint;
+
+// The font that draws `spec`, sized in font units (see above).
+QFont PageFont(const TFontSpec& spec);
+
+// Width of `text` drawn in `spec`, in millimetres.
+qreal TextWidthMm(const TFontSpec& spec, const QString& text);
+
+// The area that `run` of `item` covers on the page, from the ascent to the descent, in
+// millimetres.
+QRectF RunBounds(const TTextItem& item, const TTextRun& run);
 
 // Draws `page` scaled into `target` (the painter's device coordinates).
 void PaintPage(QPainter& painter, const TPreparedPage& page, const QRectF& target);
@@ -15,5 +34,11 @@ void PaintPage(QPainter& painter, const TPreparedPage& page, const QRectF& targe
 // Draws every page of `document` onto a paged device (a QPrinter or a QPdfWriter), one device
 // page per prepared page, each at the device's full paper size.
 void PaintDocument(const TPreparedDocument& document, QPagedPaintDevice& device);
+
+// Draws the pages `firstPage` … `lastPage` (from 0, inclusive) of `document` onto a printer as
+// its page layout is set (the paper, orientation and margins the user chose): each page fitted
+// into the printable area with its proportion kept, centred, and at its own size when it fits.
+void PaintDocumentInLayout(const TPreparedDocument& document, QPagedPaintDevice& device,
+                           int firstPage, int lastPage);
 
 } // namespace osmir::pagelib
