@@ -13,9 +13,11 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace osmir::cli {
@@ -28,7 +30,7 @@ constexpr std::array<std::string_view, 4> kImageFormats{"png", "jpeg", "bmp", "t
 struct PrintOptions {
     print::TCardForm form = print::TCardForm::Registration;
     std::string orgCode;
-    std::string personId;
+    std::vector<std::string> personIds; // in the order given
     Subordinates subordinates = Subordinates::Excluded;
     std::filesystem::path file;
     std::string format = "pdf";
@@ -50,11 +52,13 @@ PrintOptions ParseOptions(const std::vector<std::string>& args) {
     const OrganisationOption organisation = TakeOrganisationOption(arguments);
     options.orgCode = organisation.orgCode;
     options.subordinates = organisation.subordinates;
-    options.personId = arguments.TakeOption("--person").value_or("");
+    while (std::optional<std::string> person = arguments.TakeOption("--person")) {
+        options.personIds.push_back(std::move(*person));
+    }
     options.file = arguments.TakeOption("--out").value_or("");
     options.format = arguments.TakeOption("--format").value_or("pdf");
     options.form = FormNamed(arguments.Positionals(1, 1).front());
-    if (options.orgCode.empty() == options.personId.empty()) {
+    if (options.orgCode.empty() == options.personIds.empty()) {
         throw UsageError{"give either --org or --person"};
     }
     RequireOrgForSubordinates(organisation);
@@ -92,8 +96,14 @@ int RunPrint(CommandContext& context) {
     const PrintOptions options = ParseOptions(context.args);
     const auto model = StartProgramModel(context.paths);
     TdtmSQL& dataModule = dtmSQL();
-    const std::vector<std::string> persons =
-        PersonOrOrganisation(dataModule, options.personId, options.orgCode, options.subordinates);
+    std::vector<std::string> persons;
+    if (options.personIds.empty()) {
+        persons = PersonOrOrganisation(dataModule, {}, options.orgCode, options.subordinates);
+    }
+    for (const std::string& personId : options.personIds) {
+        PersonOrOrganisation(dataModule, personId, {}, options.subordinates);
+        persons.push_back(personId);
+    }
     if (persons.empty()) {
         context.err << "no person to print\n";
         return 1;
@@ -111,12 +121,12 @@ int RunPrint(CommandContext& context) {
 
 const CommandRegistration registration{Command{
     "print",
-    "registration|appointment (--person A0000 | --org CODE [--include-sub]) --out FILE "
+    "registration|appointment (--person A0000... | --org CODE [--include-sub]) --out FILE "
     "[--format FORMAT]",
     "render persons' registration or appointment forms into one file, one page set per person",
     RunPrint,
     {{"registration|appointment", "the form: 公务员登记表 or 干部任免审批表"},
-     {"--person A0000", "the one person of that key"},
+     {"--person A0000", "the person of that key; repeated, each person in the order given"},
      {"--org CODE", "the serving staff with a current post in the organisation; XXX: other "
                     "serving staff, YYY: retired staff"},
      {"--include-sub", "with --org: in the organisation or below it"},
