@@ -1,7 +1,7 @@
 // osmirctl format-resume: lays out a resume text read from standard input as the registration
 // form prints it, one line of output per line of the layout.
+#include "base/jlcut.h"
 #include "cli/command.h"
-#include "edit/jlcut.h"
 
 #include <istream>
 #include <ostream>
@@ -20,7 +20,7 @@ const CommandRegistration registration{Command{
         std::ostringstream input;
         input << context.in.rdbuf();
         const std::string text = input.str();
-        edit::TJLCut cut;
+        TJLCut cut;
         if (!cut.FormatText(text)) {
             // The form then shows the text as it was typed; so does the command.
             context.out << text;

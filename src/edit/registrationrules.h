@@ -6,8 +6,8 @@
 // events; the window gives the host; every decision is made here.
 #pragma once
 
+#include "base/jlcut.h"
 #include "edit/cellrange.h"
-#include "edit/jlcut.h"
 #include "edit/registrationhost.h"
 #include "edit/sheetevents.h"
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "base/apppaths.h"
+#include "base/jlcut.h"
 #include "edit/a01common.h"
 #include "edit/a02common.h"
 #include "edit/a06common.h"
@@ -17,7 +18,6 @@
 #include "edit/a37common.h"
 #include "edit/a60common.h"
 #include "edit/a61common.h"
-#include "edit/jlcut.h"
 #include "edit/posttitles.h"
 #include "edit/registrationcallbacks.h"
 #include "edit/sheet.h"

@@ -19,7 +19,7 @@
 namespace osmir::pagelib {
 
 struct TFontSpec {
-    QString family;   // the face drawn, after the printing substitutions ("宋体" → a Song face)
+    QString family; // the face drawn, after the printing substitutions ("宋体" → a Song face)
     qreal pointSize = 10.5;
     bool bold = false;
 };

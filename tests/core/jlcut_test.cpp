@@ -1,6 +1,6 @@
 // The resume formatter: period heads made 18 bytes wide, one period a line, periods written in
 // parentheses on continuation lines, blanks removed behind the heads.
-#include "edit/jlcut.h"
+#include "base/jlcut.h"
 
 #include "base/textcodec.h"
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace osmir::edit {
+namespace osmir {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -142,4 +142,4 @@ TEST(TJLCut, LongTextsDoNotExhaustTheStack) {
 }
 
 } // namespace
-} // namespace osmir::edit
+} // namespace osmir

@@ -1,8 +1,8 @@
 // The resume box: the largest size of the table at which a resume fits the box, the indent of
 // wrapped lines behind the first line's head counted in GBK columns, lines never wider than the
 // box, and soft wraps given back as continuation lines under an 18-column head.
+#include "base/jlcut.h"
 #include "base/ui/fontsubstitutions.h"
-#include "edit/jlcut.h"
 #include "edit/ui/jledit.h"
 
 #include <QFontInfo>
@@ -11,7 +11,7 @@
 
 #include <string>
 
-using osmir::edit::TJLCut;
+using osmir::TJLCut;
 using osmir::ui::TJLEdit;
 using osmir::ui::TJLVisualLine;
 

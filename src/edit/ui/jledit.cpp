@@ -2,8 +2,8 @@
 // was made for, so that the sizes it chooses do not depend on the screen it runs on.
 #include "edit/ui/jledit.h"
 
+#include "base/columnbytes.h"
 #include "base/ui/coretext.h"
-#include "edit/columnbytes.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -36,7 +36,7 @@ qreal PixelsOf(qreal points) {
 // more, else up to the first blank, else 18.
 int HeadColumns(const QString& text) {
     const QString firstLine = text.section(QRegularExpression(QStringLiteral("\r\n|\r|\n")), 0, 0);
-    const std::string columns = edit::TColumnBytes(ToCore(firstLine)).Bytes();
+    const std::string columns = TColumnBytes(ToCore(firstLine)).Bytes();
     if (const auto twoBlanks = columns.find("  "); twoBlanks != std::string::npos) {
         return static_cast<int>(twoBlanks) + 2;
     }

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace osmir::edit {
+namespace osmir {
 
 class TJLCut {
 public:
@@ -59,4 +59,4 @@ private:
     const std::regex openHead_;         // step 2, a range with one date and a text or blanks
 };
 
-} // namespace osmir::edit
+} // namespace osmir

@@ -1,5 +1,5 @@
 // Text as bytes that count the columns of the printed form.
-#include "edit/columnbytes.h"
+#include "base/columnbytes.h"
 
 #include "base/textcodec.h"
 
@@ -7,7 +7,7 @@
 #include <set>
 #include <utility>
 
-namespace osmir::edit {
+namespace osmir {
 
 namespace {
 
@@ -96,4 +96,4 @@ std::string TColumnBytes::ToUtf8(std::string_view bytes) const {
     return EncodingToUtf8(encoded, kCodePage);
 }
 
-} // namespace osmir::edit
+} // namespace osmir

@@ -1,9 +1,9 @@
 // The resume formatter. The patterns run on the text's column bytes (GBK bytes): "." is one
 // byte, ".{4}" two Chinese characters, so a date head comes out 18 columns wide as the form
 // prints it.
-#include "edit/jlcut.h"
+#include "base/jlcut.h"
 
-#include "edit/columnbytes.h"
+#include "base/columnbytes.h"
 
 #include "base/textcodec.h"
 #include "base/texthelpers.h"
@@ -13,7 +13,7 @@
 #include <iterator>
 #include <locale>
 
-namespace osmir::edit {
+namespace osmir {
 
 namespace {
 
@@ -231,4 +231,4 @@ void TJLCut::RemovePeriodSpaces() {
     }
 }
 
-} // namespace osmir::edit
+} // namespace osmir

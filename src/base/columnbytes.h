@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace osmir::edit {
+namespace osmir {
 
 // A GBK character is its two GBK bytes and an ASCII character one byte. A character outside
 // GBK, four bytes in GB18030, is stood in for by a two-byte code of GBK's user-defined area
@@ -26,4 +26,4 @@ private:
     std::map<std::string, std::string, std::less<>> characters_; // stand-in -> GB18030 bytes
 };
 
-} // namespace osmir::edit
+} // namespace osmir

@@ -1,0 +1,165 @@
+// The built libQuorvel.so as a program uses it: loaded with dlopen into a process that runs no
+// Qt application, RenderPageToFile writes each format, and the files are read back — the PDF's
+// text with pdftotext, its pictures with pdfimages, the images' sizes, the HTML's and the RTF's
+// text.
+#include "../pagelib/pagedocuments.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <QImageReader>
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using osmir::pagelib::testing::FormFields;
+using osmir::pagelib::testing::FormTemplate;
+using osmir::pagelib::testing::PageDocument;
+
+using RenderEntry = std::int32_t (*)(const char*, const char*, const char*, char*, std::size_t);
+using ShowEntry = std::int32_t (*)(const char*);
+
+struct LibraryCloser {
+    void operator()(void* handle) const { dlclose(handle); }
+};
+
+class QuorvelLibrary : public ::testing::Test {
+protected:
+    void SetUp() override {
+        library_.reset(dlopen(OSMIR_QUORVEL, RTLD_NOW | RTLD_LOCAL));
+        ASSERT_NE(library_, nullptr) << dlerror();
+        render_ = reinterpret_cast<RenderEntry>(dlsym(library_.get(), "RenderPageToFile"));
+        show_ = reinterpret_cast<ShowEntry>(dlsym(library_.get(), "ShowPageFromXml"));
+        ASSERT_NE(render_, nullptr);
+        ASSERT_NE(show_, nullptr);
+        folder_ = fs::temp_directory_path() /
+                  ("quorvel-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                   "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+
+    void TearDown() override { fs::remove_all(folder_); }
+
+    // Two persons, so that every export holds two pages.
+    static std::string TwoPersons() {
+        QImage photo(200, 250, QImage::Format_RGB32);
+        photo.fill(QColor(40, 90, 160));
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        photo.save(&buffer, "JPEG");
+        return PageDocument(2,
+                            FormFields({{"黄金龙", "1980.03", "110101198003070012"},
+                                        {"马高山", "1975.11", "11010119751101002X"}},
+                                       jpeg.toStdString(),
+                                       "1990.09--1995.07 某校学习 1995.08--2003.07 某处工作"),
+                            FormTemplate());
+    }
+
+    // RenderPageToFile's result, its error text on failure.
+    std::string Render(const std::string& document, const fs::path& path, const char* format) {
+        std::array<char, 512> error{};
+        const std::int32_t result =
+            render_(document.c_str(), path.c_str(), format, error.data(), error.size());
+        return result == 0 ? std::string() : "failed: " + std::string(error.data());
+    }
+
+    static std::string Run(const std::string& command) {
+        std::string output;
+        std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+        std::array<char, 4096> chunk{};
+        while (pipe && std::fgets(chunk.data(), chunk.size(), pipe.get()) != nullptr) {
+            output += chunk.data();
+        }
+        return output;
+    }
+
+    static std::string FileText(const fs::path& path) {
+        std::ifstream file(path, std::ios::binary);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+    std::unique_ptr<void, LibraryCloser> library_;
+    RenderEntry render_ = nullptr;
+    ShowEntry show_ = nullptr;
+    fs::path folder_;
+};
+
+TEST_F(QuorvelLibrary, ThePdfHoldsTheTextAndThePhotoOfEveryPerson) {
+    const fs::path pdf = folder_ / "forms.pdf";
+    ASSERT_EQ(Render(TwoPersons(), pdf, "pdf"), "");
+    const std::string text = Run("pdftotext -enc UTF-8 '" + pdf.string() + "' -");
+    for (const char* expected : {"黄金龙", "1980.03", "110101198003070012", "马高山", "1975.11",
+                                 "11010119751101002X", "1990.09--1995.07", "某校学习"}) {
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << " in:\n" << text;
+    }
+    EXPECT_EQ(Run("pdfinfo '" + pdf.string() + "' | grep -c '^Pages: *2$'"), "1\n");
+    // One picture per page: the header lines and a line per picture.
+    const std::string images = Run("pdfimages -list '" + pdf.string() + "' | tail -n +3 | wc -l");
+    EXPECT_EQ(images, "2\n");
+    // The fonts are embedded.
+    EXPECT_EQ(Run("pdffonts '" + pdf.string() + "' | tail -n +3 | grep -vc ' yes '"), "0\n");
+}
+
+TEST_F(QuorvelLibrary, ImagesAreOneFilePerPageAt150Dpi) {
+    for (const char* format : {"png", "jpeg", "bmp", "tiff"}) {
+        const fs::path path = folder_ / (std::string("form.") + format);
+        ASSERT_EQ(Render(TwoPersons(), path, format), "") << format;
+        for (const char* page : {"_1.", "_2."}) {
+            const fs::path file = folder_ / (std::string("form") + page + format);
+            QImageReader reader(QString::fromStdString(file.string()));
+            EXPECT_EQ(reader.size(), QSize(1240, 1754)) << file;
+        }
+        EXPECT_FALSE(fs::exists(path)) << format;
+    }
+}
+
+TEST_F(QuorvelLibrary, HtmlAndRtfHoldTheText) {
+    const fs::path html = folder_ / "forms.html";
+    ASSERT_EQ(Render(TwoPersons(), html, "html"), "");
+    const std::string page = FileText(html);
+    EXPECT_NE(page.find("<meta charset=\"utf-8\">"), std::string::npos);
+    for (const char* expected :
+         {"黄金龙", "110101198003070012", "马高山", "data:image/jpeg;base64,"}) {
+        EXPECT_NE(page.find(expected), std::string::npos) << expected;
+    }
+    const fs::path rtf = folder_ / "forms.rtf";
+    ASSERT_EQ(Render(TwoPersons(), rtf, "rtf"), "");
+    const std::string document = FileText(rtf);
+    // 黄金龙 as RTF Unicode escapes, and a new section (page) for the second person.
+    EXPECT_NE(document.find("\\u-24892?\\u-28207?\\u-24679?"), std::string::npos);
+    EXPECT_NE(document.find("\\sect"), std::string::npos);
+    EXPECT_NE(document.find("110101198003070012"), std::string::npos);
+}
+
+TEST_F(QuorvelLibrary, FailuresAreAnsweredWithTheirReason) {
+    std::array<char, 64> error{};
+    EXPECT_EQ(
+        render_("<p><data/></p>", (folder_ / "x.pdf").c_str(), "pdf", error.data(), error.size()),
+        1);
+    EXPECT_STREQ(error.data(), "读取模板失败！");
+    EXPECT_NE(Render(TwoPersons(), folder_ / "x.doc", "doc"), "");
+    EXPECT_NE(Render(TwoPersons(), folder_ / "missing" / "x.pdf", "pdf"), "");
+    EXPECT_NE(Render("<p><data>", folder_ / "x.pdf", "pdf"), "");
+    // The preview's entry answers a document it cannot read without showing anything.
+    EXPECT_EQ(show_("<p><data/></p>"), 1);
+    EXPECT_EQ(show_("<p><data>"), 1);
+}
+
+} // namespace
