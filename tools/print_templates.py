@@ -106,13 +106,15 @@ class Grid:
 def cell_items(x, y, w, h, kind, options, content):
     frame = {"border": "ltrb", "pen": PEN_THIN}
     size = options.get("size", "12")
+    # Labels of four characters fit the narrow label column on one line.
+    label_size = options.get("size", "11")
     if kind == "L":
-        return [text_box(x, y, w, h, content, font=options.get("font", LABEL_FONT), size=size,
+        return [text_box(x, y, w, h, content, font=options.get("font", LABEL_FONT), size=label_size,
                          bold=options.get("bold"), align="center", valign="middle", wrap="1",
                          shrink="1", **frame)]
     if kind == "VL":
         stacked = "\\n".join(ch for ch in content if not ch.isspace())
-        return [text_box(x, y, w, h, stacked, font=options.get("font", LABEL_FONT), size=size,
+        return [text_box(x, y, w, h, stacked, font=options.get("font", LABEL_FONT), size=label_size,
                          align="center", valign="middle", shrink="1", **frame)]
     if kind == "V":
         return [text_box(x, y, w, h, content, font=options.get("font", VALUE_FONT), size=size,
