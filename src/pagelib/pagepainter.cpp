@@ -89,16 +89,6 @@ struct ItemPainter {
     void operator()(const TPictureItem& item) const { DrawPicture(painter, item); }
 };
 
-// The device's layout for `page`: its paper, no margins (the page places everything itself).
-QPageLayout LayoutOf(const TPreparedPage& page) {
-    const QSizeF paper = page.paperSize;
-    const bool landscape = paper.width() > paper.height();
-    const QSizeF portrait = landscape ? paper.transposed() : paper;
-    return QPageLayout(QPageSize(portrait, QPageSize::Millimeter),
-                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-}
-
 // The whole paper of `page` in the device's pixels.
 QRectF PaperInPixels(const QPaintDevice& device, const TPreparedPage& page) {
     return {0.0, 0.0, page.paperSize.width() * device.logicalDpiX() / kMmPerInch,
@@ -106,6 +96,15 @@ QRectF PaperInPixels(const QPaintDevice& device, const TPreparedPage& page) {
 }
 
 } // namespace
+
+QPageLayout PageLayoutOf(const TPreparedPage& page) {
+    const QSizeF paper = page.paperSize;
+    const bool landscape = paper.width() > paper.height();
+    const QSizeF portrait = landscape ? paper.transposed() : paper;
+    return QPageLayout(QPageSize(portrait, QPageSize::Millimeter),
+                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
 
 QFont PageFont(const TFontSpec& spec) {
     QFont font(spec.family);
@@ -152,47 +151,54 @@ void PaintDocument(const TPreparedDocument& document, QPagedPaintDevice& device)
     if (document.pages.empty()) {
         return;
     }
-    device.setPageLayout(LayoutOf(document.pages.front()));
+    device.setPageLayout(PageLayoutOf(document.pages.front()));
     QPainter painter(&device);
     for (std::size_t index = 0; index < document.pages.size(); ++index) {
         const TPreparedPage& page = document.pages[index];
         if (index > 0) {
             // A printer that cannot change its paper in the middle of a job keeps the first
             // page's layout; the page is then drawn at its own size from the corner.
-            device.setPageLayout(LayoutOf(page));
+            device.setPageLayout(PageLayoutOf(page));
             device.newPage();
         }
         PaintPage(painter, page, PaperInPixels(device, page));
     }
 }
 
-void PaintDocumentInLayout(const TPreparedDocument& document, QPagedPaintDevice& device,
-                           int firstPage, int lastPage) {
-    const int count = static_cast<int>(document.pages.size());
-    firstPage = std::max(firstPage, 0);
-    lastPage = std::min(lastPage, count - 1);
-    if (firstPage > lastPage) {
-        return;
+bool PaintDocumentInLayout(const TPreparedDocument& document, QPagedPaintDevice& device,
+                           const std::vector<int>& pages) {
+    std::vector<const TPreparedPage*> drawn;
+    for (const int index : pages) {
+        if (index >= 0 && static_cast<std::size_t>(index) < document.pages.size()) {
+            drawn.push_back(&document.pages[static_cast<std::size_t>(index)]);
+        }
+    }
+    if (drawn.empty()) {
+        return true;
     }
     const QRectF printable = device.pageLayout().paintRect(QPageLayout::Millimeter);
-    QPainter painter(&device);
     const qreal pixelsPerMmX = device.logicalDpiX() / kMmPerInch;
     const qreal pixelsPerMmY = device.logicalDpiY() / kMmPerInch;
-    for (int index = firstPage; index <= lastPage; ++index) {
-        if (index > firstPage) {
+    QPainter painter;
+    if (!painter.begin(&device)) {
+        return false;
+    }
+    for (std::size_t index = 0; index < drawn.size(); ++index) {
+        if (index > 0) {
             device.newPage();
         }
-        const TPreparedPage& page = document.pages[static_cast<std::size_t>(index)];
+        const TPreparedPage& page = *drawn[index];
         const qreal scale = std::min({1.0, printable.width() / page.paperSize.width(),
                                       printable.height() / page.paperSize.height()});
-        const QSizeF drawn = page.paperSize * scale;
+        const QSizeF size = page.paperSize * scale;
         // The painter's origin is the printable area's corner.
-        const QPointF corner((printable.width() - drawn.width()) / 2.0,
-                             (printable.height() - drawn.height()) / 2.0);
+        const QPointF corner((printable.width() - size.width()) / 2.0,
+                             (printable.height() - size.height()) / 2.0);
         const QRectF target(corner.x() * pixelsPerMmX, corner.y() * pixelsPerMmY,
-                            drawn.width() * pixelsPerMmX, drawn.height() * pixelsPerMmY);
+                            size.width() * pixelsPerMmX, size.height() * pixelsPerMmY);
         PaintPage(painter, page, target);
     }
+    return painter.end();
 }
 
 } // namespace osmir::pagelib

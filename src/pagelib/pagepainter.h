@@ -5,6 +5,9 @@
 #include "pagelib/prepareddocument.h"
 
 #include <QFont>
+#include <QPageLayout>
+
+#include <vector>
 
 class QPainter;
 class QPagedPaintDevice;
@@ -28,6 +31,10 @@ qreal TextWidthMm(const TFontSpec& spec, const QString& text);
 // millimetres.
 QRectF RunBounds(const TTextItem& item, const TTextRun& run);
 
+// The device layout that prints `page` at its own size: its paper, its orientation, no margins
+// (the page places everything itself).
+QPageLayout PageLayoutOf(const TPreparedPage& page);
+
 // Draws `page` scaled into `target` (the painter's device coordinates).
 void PaintPage(QPainter& painter, const TPreparedPage& page, const QRectF& target);
 
@@ -35,10 +42,13 @@ void PaintPage(QPainter& painter, const TPreparedPage& page, const QRectF& targe
 // page per prepared page, each at the device's full paper size.
 void PaintDocument(const TPreparedDocument& document, QPagedPaintDevice& device);
 
-// Draws the pages `firstPage` … `lastPage` (from 0, inclusive) of `document` onto a printer as
-// its page layout is set (the paper, orientation and margins the user chose): each page fitted
-// into the printable area with its proportion kept, centred, and at its own size when it fits.
-void PaintDocumentInLayout(const TPreparedDocument& document, QPagedPaintDevice& device,
-                           int firstPage, int lastPage);
+// Draws the pages `pages` (indexes from 0, in the order given; those out of range left out) of
+// `document` onto a printer as its page layout is set (the paper, orientation and margins the
+// user chose): each page fitted into the printable area with its proportion kept, centred, and
+// at its own size when it fits.
+// False when nothing could be drawn because the device refused to start (a printer that is not
+// there, a file that cannot be written).
+bool PaintDocumentInLayout(const TPreparedDocument& document, QPagedPaintDevice& device,
+                           const std::vector<int>& pages);
 
 } // namespace osmir::pagelib

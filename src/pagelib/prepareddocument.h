@@ -22,34 +22,46 @@ struct TFontSpec {
     QString family; // the face drawn, after the printing substitutions ("宋体" → a Song face)
     qreal pointSize = 10.5;
     bool bold = false;
+
+    friend bool operator==(const TFontSpec&, const TFontSpec&) = default;
 };
 
 // One run of text on one baseline.
 struct TTextRun {
     QPointF origin; // left end of the baseline
     QString text;
+
+    friend bool operator==(const TTextRun&, const TTextRun&) = default;
 };
 
 struct TTextItem {
     QRectF box; // the template's box; runs lie inside it
     TFontSpec font;
     std::vector<TTextRun> runs;
+
+    friend bool operator==(const TTextItem&, const TTextItem&) = default;
 };
 
 struct TLineItem {
     QLineF line;
     qreal penWidth = 0.2;
+
+    friend bool operator==(const TLineItem&, const TLineItem&) = default;
 };
 
 struct TRectItem {
     QRectF box;
     qreal penWidth = 0.0; // 0: no outline
     QColor fill;          // invalid: no fill
+
+    friend bool operator==(const TRectItem&, const TRectItem&) = default;
 };
 
 struct TPictureItem {
     QRectF box; // already fitted to the picture's proportion
     QImage image;
+
+    friend bool operator==(const TPictureItem&, const TPictureItem&) = default;
 };
 
 // Drawn in order: later items over earlier ones.
@@ -59,6 +71,8 @@ struct TPreparedPage {
     QSizeF paperSize{210.0, 297.0};
     QMarginsF margins{20.0, 20.0, 20.0, 20.0}; // the printable area the template asks for
     std::vector<TPageItem> items;
+
+    friend bool operator==(const TPreparedPage&, const TPreparedPage&) = default;
 };
 
 // One entry per page set: the person's name (or whatever the template's outline field gives)
@@ -66,11 +80,15 @@ struct TPreparedPage {
 struct TOutlineEntry {
     QString title;
     int firstPage = 0;
+
+    friend bool operator==(const TOutlineEntry&, const TOutlineEntry&) = default;
 };
 
 struct TPreparedDocument {
     std::vector<TPreparedPage> pages;
     std::vector<TOutlineEntry> outline;
+
+    friend bool operator==(const TPreparedDocument&, const TPreparedDocument&) = default;
 };
 
 } // namespace osmir::pagelib

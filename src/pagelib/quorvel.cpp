@@ -5,8 +5,6 @@
 #include "pagelib/pagecall.h"
 #include "pagelib/pagepreview.h"
 
-#include "base/osmirerror.h"
-
 #include "base/errorchain.h"
 
 #include <QApplication>
@@ -56,12 +54,6 @@ private:
     std::unique_ptr<QCoreApplication> application_;
 };
 
-// The preview window is not yet part of the library: a page call prepares its pages and fails.
-void PreviewStillToCome(const TPreparedDocument& /*document*/, const TPreviewOptions& /*options*/,
-                        QWidget* /*owner*/) {
-    throw EOsmirError("the preview window is not yet part of the page library");
-}
-
 void CopyError(const std::string& text, char* error, std::size_t errorSize) {
     if (error == nullptr || errorSize == 0) {
         return;
@@ -91,7 +83,7 @@ std::int32_t ShowPageFromXmlP(const char* xml, std::uintptr_t appWindow) {
         }
         QWidget* const owner =
             appWindow == 0 ? nullptr : QWidget::find(static_cast<WId>(appWindow));
-        return ShowPageDocument(xml, owner, PreviewStillToCome);
+        return ShowPageDocument(xml, owner, RunPagePreview);
     } catch (...) {
         return 1;
     }
