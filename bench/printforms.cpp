@@ -1,12 +1,15 @@
 // The printed forms on a program folder of 10,000 synthetic persons: both forms of the person
-// whose every set fills all its row slots, filled and prepared into pages, 100 persons'
-// registration forms in one document filled and prepared, and `osmirctl print` of those 100
-// persons into one PDF, as an office prints a unit's forms.
+// whose every set fills all its row slots, filled and prepared into pages by the page library's
+// code (offscreen), 100 persons' registration forms in one document filled and prepared, and
+// `osmirctl print` of those 100 persons into one PDF, as an office prints a unit's forms.
 #include "base/apppaths.h"
 #include "datamodule/dtmsql.h"
 #include "datamodule/programmodel.h"
+#include "pagelib/pagepreparer.h"
+#include "pagelib/xmlpage.h"
 #include "print/cardprint.h"
 #include "support/fullperson.h"
+#include "support/offscreenapplication.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,8 +26,17 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kBatchPersons = 100;
 
+// The page library's preparation of every page set, as its preview and file exports start.
+std::size_t PreparedPages(const std::string& xml) {
+    osmir::pagelib::TXmlPage page;
+    if (!page.LoadPage(xml)) {
+        return 0;
+    }
+    return osmir::pagelib::PrepareDocument(page).pages.size();
+}
+
 struct PrintingOnSyntheticData {
-    PrintingOnSyntheticData() {
+    PrintingOnSyntheticData() : application("bench_printforms") {
         for (const osmir::print::TCardForm form :
              {osmir::print::TCardForm::Registration, osmir::print::TCardForm::Appointment}) {
             fs::copy_file(osmir::print::CardTemplateFile(built, form),
@@ -36,6 +48,7 @@ struct PrintingOnSyntheticData {
                                                             kBatchPersons, persons.size())));
     }
 
+    osmir::bench::OffscreenApplication application;
     osmir::AppPaths built{OSMIR_BUILT_PROGRAM_DIR};
     osmir::bench::FullPersonFolder folder;
     std::vector<std::string> batch;
@@ -53,24 +66,34 @@ void BM_PreparePersonsTwoForms(benchmark::State& state) {
     PrintingOnSyntheticData& data = Data();
     osmir::dtmSQL().LoadPerson(data.folder.FullPerson());
     std::size_t bytes = 0;
+    std::size_t pages = 0;
     for (auto _ : state) {
         data.printer.PrintAppointmentForm();
         bytes = data.xml.size();
+        pages = PreparedPages(data.xml);
         data.printer.PrintRegistrationForm();
         bytes += data.xml.size();
+        pages += PreparedPages(data.xml);
+    }
+    if (pages != 5) {
+        state.SkipWithError("the two forms did not give five pages");
+        return;
     }
     state.counters["page document KiB"] = static_cast<double>(bytes) / 1024;
     state.counters["persons in the database"] = osmir::bench::kFullPersonFolderPersons;
 }
 BENCHMARK(BM_PreparePersonsTwoForms)->Unit(benchmark::kMillisecond);
 
-// Each person loaded and filled in, one page set each.
+// Each person loaded and filled in, one page set each, then every page set prepared.
 void BM_PrepareHundredRegistrationForms(benchmark::State& state) {
     PrintingOnSyntheticData& data = Data();
+    std::size_t pages = 0;
     for (auto _ : state) {
         data.printer.PrintRegistrationForm(data.batch);
+        pages = PreparedPages(data.xml);
     }
     state.counters["persons"] = static_cast<double>(data.batch.size());
+    state.counters["pages"] = static_cast<double>(pages);
     state.counters["page document KiB"] = static_cast<double>(data.xml.size()) / 1024;
 }
 BENCHMARK(BM_PrepareHundredRegistrationForms)->Unit(benchmark::kMillisecond)->Iterations(1);
