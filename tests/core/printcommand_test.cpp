@@ -57,7 +57,7 @@ protected:
         return test::RunOsmirctlResults(arguments, folder.Dir());
     }
 
-    std::string PdfText(const std::filesystem::path& file) {
+    static std::string PdfText(const std::filesystem::path& file) {
         return test::RunShell("pdftotext -enc UTF-8 " + test::Quoted(file) + " -").output;
     }
 
