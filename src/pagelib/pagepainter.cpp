@@ -95,15 +95,33 @@ QRectF PaperInPixels(const QPaintDevice& device, const TPreparedPage& page) {
             page.paperSize.height() * device.logicalDpiY() / kMmPerInch};
 }
 
+// Where `page` goes on a printer whose printable area is `printable` (millimetres on its paper),
+// in the painter's coordinates, which start at the printable area's corner. A page whose own
+// printable area (inside its margins) lies within the printer's is printed at its own size from
+// the paper's corner, so that a form keeps its measures; any other page is fitted into the
+// printable area with its proportion, centred, never enlarged.
+QRectF PlaceOnPrinter(const TPreparedPage& page, const QRectF& printable) {
+    const QRectF content = QRectF(QPointF(0.0, 0.0), page.paperSize).marginsRemoved(page.margins);
+    if (printable.contains(content)) {
+        return {-printable.topLeft(), page.paperSize};
+    }
+    const qreal scale = std::min({1.0, printable.width() / page.paperSize.width(),
+                                  printable.height() / page.paperSize.height()});
+    const QSizeF size = page.paperSize * scale;
+    return {QPointF((printable.width() - size.width()) / 2.0,
+                    (printable.height() - size.height()) / 2.0),
+            size};
+}
+
 } // namespace
 
 QPageLayout PageLayoutOf(const TPreparedPage& page) {
     const QSizeF paper = page.paperSize;
     const bool landscape = paper.width() > paper.height();
     const QSizeF portrait = landscape ? paper.transposed() : paper;
-    return QPageLayout(QPageSize(portrait, QPageSize::Millimeter),
-                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    return {QPageSize(portrait, QPageSize::Millimeter),
+            landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+            QPageLayout::Millimeter};
 }
 
 QFont PageFont(const TFontSpec& spec) {
@@ -188,14 +206,10 @@ bool PaintDocumentInLayout(const TPreparedDocument& document, QPagedPaintDevice&
             device.newPage();
         }
         const TPreparedPage& page = *drawn[index];
-        const qreal scale = std::min({1.0, printable.width() / page.paperSize.width(),
-                                      printable.height() / page.paperSize.height()});
-        const QSizeF size = page.paperSize * scale;
-        // The painter's origin is the printable area's corner.
-        const QPointF corner((printable.width() - size.width()) / 2.0,
-                             (printable.height() - size.height()) / 2.0);
-        const QRectF target(corner.x() * pixelsPerMmX, corner.y() * pixelsPerMmY,
-                            size.width() * pixelsPerMmX, size.height() * pixelsPerMmY);
+        // In the painter's coordinates (from the printable area's corner), millimetres.
+        const QRectF placed = PlaceOnPrinter(page, printable);
+        const QRectF target(placed.x() * pixelsPerMmX, placed.y() * pixelsPerMmY,
+                            placed.width() * pixelsPerMmX, placed.height() * pixelsPerMmY);
         PaintPage(painter, page, target);
     }
     return painter.end();

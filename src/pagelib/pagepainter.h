@@ -44,8 +44,9 @@ void PaintDocument(const TPreparedDocument& document, QPagedPaintDevice& device)
 
 // Draws the pages `pages` (indexes from 0, in the order given; those out of range left out) of
 // `document` onto a printer as its page layout is set (the paper, orientation and margins the
-// user chose): each page fitted into the printable area with its proportion kept, centred, and
-// at its own size when it fits.
+// user chose). A page whose own margins lie within the printer's printable area is printed at its
+// own size from the paper's corner, so that a form keeps its measures; any other page is fitted
+// into the printable area with its proportion kept, centred, never enlarged.
 // False when nothing could be drawn because the device refused to start (a printer that is not
 // there, a file that cannot be written).
 bool PaintDocumentInLayout(const TPreparedDocument& document, QPagedPaintDevice& device,

@@ -1,6 +1,8 @@
 // Preparing the pages of a page set.
 #include "pagelib/pagepreparer.h"
 
+#include "pagelib/textboxlayout.h"
+
 #include <algorithm>
 
 #include <variant>
@@ -8,8 +10,6 @@
 namespace osmir::pagelib {
 
 namespace {
-
-template <class... Visitors> struct Overloaded : Visitors... { using Visitors::operator()...; };
 
 void AddBorder(const QRectF& box, const TBorderSides& sides, qreal pen, TPreparedPage& page) {
     if (pen <= 0.0) {
@@ -69,7 +69,7 @@ void TPagePreparer::AddText(const TTemplateText& text, TPreparedPage& page) {
         }
     }
     AddBorder(text.box, text.border, text.pen, page);
-    page.items.emplace_back(layout_.LayOut(text, WithLineFeeds(content)));
+    page.items.emplace_back(LayOutTextBox(text, WithLineFeeds(content)));
 }
 
 void TPagePreparer::AddPicture(const TTemplatePicture& picture, TPreparedPage& page) const {
@@ -102,17 +102,15 @@ void TPagePreparer::AppendPageSet(TPreparedDocument& document) {
         page.paperSize = templatePage.paperSize;
         page.margins = templatePage.margins;
         for (const TTemplateItem& item : templatePage.items) {
-            std::visit(Overloaded{
-                           [&](const TTemplateText& text) { AddText(text, page); },
-                           [&](const TTemplateLine& line) {
-                               page.items.emplace_back(TLineItem{line.line, line.pen});
-                           },
-                           [&](const TTemplateRect& rect) {
-                               page.items.emplace_back(TRectItem{rect.box, rect.pen, rect.fill});
-                           },
-                           [&](const TTemplatePicture& picture) { AddPicture(picture, page); },
-                       },
-                       item);
+            if (const auto* text = std::get_if<TTemplateText>(&item)) {
+                AddText(*text, page);
+            } else if (const auto* line = std::get_if<TTemplateLine>(&item)) {
+                page.items.emplace_back(TLineItem{line->line, line->pen});
+            } else if (const auto* rect = std::get_if<TTemplateRect>(&item)) {
+                page.items.emplace_back(TRectItem{rect->box, rect->pen, rect->fill});
+            } else {
+                AddPicture(std::get<TTemplatePicture>(item), page);
+            }
         }
         document.pages.push_back(std::move(page));
     }

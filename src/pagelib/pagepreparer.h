@@ -3,7 +3,6 @@
 #pragma once
 
 #include "pagelib/prepareddocument.h"
-#include "pagelib/textboxlayout.h"
 #include "pagelib/xmlpage.h"
 
 namespace osmir::pagelib {
@@ -22,7 +21,6 @@ private:
     QString OutlineTitle(std::size_t pageSet) const;
 
     TXmlPage& page_;
-    TTextBoxLayout layout_;
 };
 
 // Every page set of `page` one after the other (once when the document has no page sets),

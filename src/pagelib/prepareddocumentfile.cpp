@@ -134,7 +134,7 @@ public:
         for (quint32 index = 0; index < entries; ++index) {
             TOutlineEntry entry;
             entry.title = Text();
-            const qint32 firstPage = Value<qint32>();
+            const auto firstPage = Value<qint32>();
             if (firstPage < 0 || static_cast<quint32>(firstPage) >= pages) {
                 Refuse("an outline entry points to page " + std::to_string(firstPage) +
                        " of a document of " + std::to_string(pages) + " pages");
@@ -171,25 +171,25 @@ private:
     }
 
     QRectF Box() {
-        const qreal x = Value<qreal>();
-        const qreal y = Value<qreal>();
-        const qreal width = Value<qreal>();
-        const qreal height = Value<qreal>();
+        const auto x = Value<qreal>();
+        const auto y = Value<qreal>();
+        const auto width = Value<qreal>();
+        const auto height = Value<qreal>();
         return {x, y, width, height};
     }
 
     TPreparedPage Page() {
         TPreparedPage page;
-        const qreal width = Value<qreal>();
-        const qreal height = Value<qreal>();
+        const auto width = Value<qreal>();
+        const auto height = Value<qreal>();
         if (width <= 0.0 || height <= 0.0) {
             Refuse("a page has no paper size");
         }
         page.paperSize = QSizeF(width, height);
-        const qreal left = Value<qreal>();
-        const qreal top = Value<qreal>();
-        const qreal right = Value<qreal>();
-        const qreal bottom = Value<qreal>();
+        const auto left = Value<qreal>();
+        const auto top = Value<qreal>();
+        const auto right = Value<qreal>();
+        const auto bottom = Value<qreal>();
         page.margins = QMarginsF(left, top, right, bottom);
         const quint32 items = Count();
         for (quint32 index = 0; index < items; ++index) {
@@ -204,10 +204,10 @@ private:
             return TextItem();
         case ItemKind::Line: {
             TLineItem item;
-            const qreal x1 = Value<qreal>();
-            const qreal y1 = Value<qreal>();
-            const qreal x2 = Value<qreal>();
-            const qreal y2 = Value<qreal>();
+            const auto x1 = Value<qreal>();
+            const auto y1 = Value<qreal>();
+            const auto x2 = Value<qreal>();
+            const auto y2 = Value<qreal>();
             item.line = QLineF(x1, y1, x2, y2);
             item.penWidth = Value<qreal>();
             return item;
@@ -217,7 +217,7 @@ private:
             item.box = Box();
             item.penWidth = Value<qreal>();
             const bool filled = Value<bool>();
-            const quint32 rgba = Value<quint32>();
+            const auto rgba = Value<quint32>();
             if (filled) {
                 item.fill = QColor::fromRgba(rgba);
             }
@@ -241,8 +241,8 @@ private:
         const quint32 runs = Count();
         for (quint32 index = 0; index < runs; ++index) {
             TTextRun run;
-            const qreal x = Value<qreal>();
-            const qreal y = Value<qreal>();
+            const auto x = Value<qreal>();
+            const auto y = Value<qreal>();
             run.origin = QPointF(x, y);
             run.text = Text();
             item.runs.push_back(run);
@@ -253,7 +253,7 @@ private:
     TPictureItem PictureItem() {
         TPictureItem item;
         item.box = Box();
-        const quint32 format = Value<quint32>();
+        const auto format = Value<quint32>();
         QByteArray png;
         in_ >> png;
         Check();

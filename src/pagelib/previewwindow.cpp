@@ -91,9 +91,9 @@ const TExportChoice& ChoiceOf(TExportFormat format) {
         {TExportFormat::Rtf, "actExportRtf", QStringLiteral("RTF 文档"),
          QStringLiteral("RTF 文档 (*.rtf)"), QStringLiteral(".rtf")},
     }};
-    const auto found = std::find_if(choices.begin(), choices.end(), [format](const auto& choice) {
-        return choice.format == format;
-    });
+    const auto* const found =
+        std::find_if(choices.begin(), choices.end(),
+                     [format](const auto& choice) { return choice.format == format; });
     if (found == choices.end()) {
         throw std::invalid_argument("the preview offers no such export format");
     }
@@ -136,7 +136,8 @@ TPreviewWindow::TPreviewWindow(TPreparedDocument document, const TPreviewOptions
       pageSetupDialog_([this](QPrinter& printer) {
           QPageSetupDialog dialog(&printer, this);
           return dialog.exec() == QDialog::Accepted;
-      }) {
+      }),
+      toolBar_(new QToolBar(this)) {
     setObjectName(QStringLiteral("frmPreview"));
     setWindowTitle(kCaption);
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
@@ -146,7 +147,6 @@ TPreviewWindow::TPreviewWindow(TPreparedDocument document, const TPreviewOptions
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    toolBar_ = new QToolBar(this);
     toolBar_->setObjectName(QStringLiteral("tbPreview"));
     toolBar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     layout->addWidget(toolBar_);
@@ -189,10 +189,15 @@ TPreviewWindow::TPreviewWindow(TPreparedDocument document, const TPreviewOptions
 }
 
 TPreviewWindow::~TPreviewWindow() {
-    // The toolbar's widgets outlive this window's members: the zoom box, losing its focus as it
-    // goes, must no longer reach the page widgets.
-    if (zoomBox_ != nullptr) {
-        zoomBox_->disconnect(this);
+    // The children outlive this object's members: what they signal while they are taken down
+    // (the zoom box losing its focus confirms its text) must not reach the window any more.
+    scroll_->removeEventFilter(this);
+    scroll_->viewport()->removeEventFilter(this);
+    if (findEdit_ != nullptr) {
+        findEdit_->removeEventFilter(this);
+    }
+    for (QObject* child : findChildren<QObject*>()) {
+        QObject::disconnect(child, nullptr, this, nullptr);
     }
 }
 
@@ -204,6 +209,7 @@ QToolButton* TPreviewWindow::AddButton(const char* name, const QString& caption,
     button->setToolTip(tip);
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setFocusPolicy(Qt::NoFocus);
+    button->setAutoRaise(true);
     if (action) {
         connect(button, &QToolButton::clicked, this, action);
     }
@@ -303,8 +309,12 @@ void TPreviewWindow::BuildZoomBox() {
     }
     zoomBox_->addItem(kFitWidthText);
     zoomBox_->addItem(kWholePageText);
+    // A zoom picked from the list, or typed and confirmed with Enter (the box inserts nothing,
+    // so Enter does not activate an item).
     connect(zoomBox_, &QComboBox::textActivated, this,
             [this](const QString& text) { ZoomBoxChosen(text); });
+    connect(zoomBox_->lineEdit(), &QLineEdit::returnPressed, this,
+            [this] { ZoomBoxChosen(zoomBox_->lineEdit()->text()); });
     toolBar_->addWidget(zoomBox_);
     AddButton("btnZoomIn", QStringLiteral("放大"), QStringLiteral("放大 (Ctrl++)"),
               [this] { ZoomIn(); });
@@ -351,10 +361,12 @@ QWidget* TPreviewWindow::BuildFindBar() {
     auto* row = new QHBoxLayout(findBar_);
     row->setContentsMargins(6, 3, 6, 3);
     auto* label = new QLabel(QStringLiteral("查找："), findBar_);
+    label->setObjectName(QStringLiteral("lblFind"));
     findEdit_ = new QLineEdit(findBar_);
     findEdit_->setObjectName(QStringLiteral("edtFind"));
     findEdit_->setToolTip(QStringLiteral("要查找的文字"));
     findEdit_->setClearButtonEnabled(true);
+    findEdit_->installEventFilter(this); // Escape there closes the bar, not the window
     label->setBuddy(findEdit_);
     connect(findEdit_, &QLineEdit::returnPressed, this, [this] { FindNext(); });
     connect(findEdit_, &QLineEdit::textChanged, this, [this] { ClearFound(); });
@@ -497,8 +509,8 @@ void TPreviewWindow::SetZoom(qreal zoom) {
 }
 
 void TPreviewWindow::ZoomIn() {
-    const auto larger = std::find_if(kZoomSteps.begin(), kZoomSteps.end(),
-                                     [this](qreal step) { return step > zoom_ * 1.001; });
+    const auto* const larger = std::find_if(kZoomSteps.begin(), kZoomSteps.end(),
+                                            [this](qreal step) { return step > zoom_ * 1.001; });
     SetZoom(larger != kZoomSteps.end() ? *larger : zoom_ * 1.25);
 }
 
@@ -800,25 +812,30 @@ bool TPreviewWindow::HandleNavigationKey(const QKeyEvent& key) {
 }
 
 bool TPreviewWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == scroll_ && event->type() == QEvent::KeyPress &&
-        HandleNavigationKey(*static_cast<QKeyEvent*>(event))) {
-        return true;
-    }
-    if (watched == scroll_->viewport()) {
-        if (event->type() == QEvent::Wheel) {
-            const auto* wheel = static_cast<QWheelEvent*>(event);
-            if ((wheel->modifiers() & Qt::ControlModifier) != 0 &&
-                Shows(buttons_, TPreviewButton::Zoom)) {
-                if (wheel->angleDelta().y() > 0) {
-                    ZoomIn();
-                } else if (wheel->angleDelta().y() < 0) {
-                    ZoomOut();
-                }
-                return true;
-            }
-        } else if (event->type() == QEvent::Resize && shown_ && zoomMode_ != TZoomMode::Factor) {
-            ApplyZoom();
+    const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress) {
+        const auto* key = dynamic_cast<const QKeyEvent*>(event);
+        if (key != nullptr && watched == scroll_ && HandleNavigationKey(*key)) {
+            return true;
         }
+        if (key != nullptr && watched == findEdit_ && key->key() == Qt::Key_Escape) {
+            findButton_->setChecked(false);
+            return true;
+        }
+    } else if (type == QEvent::Wheel && watched == scroll_->viewport()) {
+        const auto* wheel = dynamic_cast<const QWheelEvent*>(event);
+        if (wheel != nullptr && (wheel->modifiers() & Qt::ControlModifier) != 0 &&
+            Shows(buttons_, TPreviewButton::Zoom)) {
+            if (wheel->angleDelta().y() > 0) {
+                ZoomIn();
+            } else if (wheel->angleDelta().y() < 0) {
+                ZoomOut();
+            }
+            return true;
+        }
+    } else if (type == QEvent::Resize && watched == scroll_->viewport() && shown_ &&
+               zoomMode_ != TZoomMode::Factor) {
+        ApplyZoom();
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -47,6 +47,8 @@ TfrmPrgBar::TfrmPrgBar(QWidget* owner)
     setObjectName(QStringLiteral("frmPrgBar"));
     setWindowTitle(QStringLiteral("预览进度"));
     setFixedSize(kFormSize);
+    // It keeps repainting while the page sets are prepared, and nothing else can start meanwhile.
+    setWindowModality(Qt::ApplicationModal);
     setFont(QFont(QStringLiteral("宋体"), 9));
     setAutoFillBackground(true);
     lblInfo_->setObjectName(QStringLiteral("lblInfo"));

@@ -41,6 +41,13 @@ public:
         }
     }
 
+    // The application's arguments point into the object itself.
+    TCallApplication(const TCallApplication&) = delete;
+    TCallApplication& operator=(const TCallApplication&) = delete;
+    TCallApplication(TCallApplication&&) = delete;
+    TCallApplication& operator=(TCallApplication&&) = delete;
+    ~TCallApplication() = default;
+
     // Drawing needs a GUI application; a caller's plain QCoreApplication cannot draw.
     static bool CanDraw() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()); }
 

@@ -51,19 +51,21 @@ QString FromCodePoint(char32_t character) {
     return QString::fromUcs4(&character, 1);
 }
 
-} // namespace
+struct TLine {
+    QString text;
+    qreal width = 0.0; // mm
+};
 
-QString PrintingFamily(const QString& templateFamily) {
-    const QStringView substitute = ui::PrintFamily(templateFamily);
-    return substitute.isEmpty() ? templateFamily : substitute.toString();
-}
+struct TColumnsLine {
+    QString text;
+    int firstColumn = 0;
+};
 
-qreal TTextBoxLayout::Advance(const QFont& font, const QString& text) const {
+qreal Advance(const QFont& font, const QString& text) {
     return ToMillimetres(QFontMetricsF(font).horizontalAdvance(text));
 }
 
-std::vector<TTextBoxLayout::TLine>
-TTextBoxLayout::BreakLines(const QFont& font, const QString& text, qreal width, bool wrap) const {
+std::vector<TLine> BreakLines(const QFont& font, const QString& text, qreal width, bool wrap) {
     std::vector<TLine> lines;
     for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
         if (!wrap || paragraph.isEmpty()) {
@@ -85,8 +87,7 @@ TTextBoxLayout::BreakLines(const QFont& font, const QString& text, qreal width, 
     return lines;
 }
 
-std::vector<TTextBoxLayout::TColumnsLine> TTextBoxLayout::BreakColumns(const QString& text,
-                                                                       int columnCount) const {
+std::vector<TColumnsLine> BreakColumns(const QString& text, int columnCount) {
     const int continuation = columnCount > kHeadColumns ? kHeadColumns : 0;
     std::vector<TColumnsLine> lines;
     for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
@@ -110,8 +111,8 @@ std::vector<TTextBoxLayout::TColumnsLine> TTextBoxLayout::BreakColumns(const QSt
     return lines;
 }
 
-void TTextBoxLayout::PlaceLines(const TTemplateText& box, const QRectF& content, const QFont& font,
-                                const std::vector<TLine>& lines, TTextItem& item) const {
+void PlaceLines(const TTemplateText& box, const QRectF& content, const QFont& font,
+                const std::vector<TLine>& lines, TTextItem& item) {
     const QFontMetricsF metrics(font);
     const qreal pitch = ToMillimetres(metrics.lineSpacing());
     const qreal height = pitch * static_cast<qreal>(lines.size());
@@ -138,9 +139,8 @@ void TTextBoxLayout::PlaceLines(const TTemplateText& box, const QRectF& content,
     }
 }
 
-void TTextBoxLayout::PlaceColumns(const QRectF& content, const QFont& font, qreal columnWidth,
-                                  const std::vector<TColumnsLine>& lines, TVerticalAlign valign,
-                                  TTextItem& item) const {
+void PlaceColumns(const QRectF& content, const QFont& font, qreal columnWidth,
+                  const std::vector<TColumnsLine>& lines, TVerticalAlign valign, TTextItem& item) {
     const QFontMetricsF metrics(font);
     const qreal pitch = ToMillimetres(metrics.lineSpacing());
     const qreal height = pitch * static_cast<qreal>(lines.size());
@@ -194,7 +194,14 @@ void TTextBoxLayout::PlaceColumns(const QRectF& content, const QFont& font, qrea
     }
 }
 
-TTextItem TTextBoxLayout::LayOut(const TTemplateText& box, const QString& text) const {
+} // namespace
+
+QString PrintingFamily(const QString& templateFamily) {
+    const QStringView substitute = ui::PrintFamily(templateFamily);
+    return substitute.isEmpty() ? templateFamily : substitute.toString();
+}
+
+TTextItem LayOutTextBox(const TTemplateText& box, const QString& text) {
     const qreal padding = std::min({box.padding, box.box.width() / 2.0, box.box.height() / 2.0});
     const QRectF content = box.box.adjusted(padding, padding, -padding, -padding);
     TTextItem item;

@@ -6,7 +6,6 @@
 #include "pagelib/pagetemplate.h"
 #include "pagelib/prepareddocument.h"
 
-#include <QFont>
 #include <QString>
 
 namespace osmir::pagelib {
@@ -15,31 +14,8 @@ namespace osmir::pagelib {
 // whose PDF text extracts exactly), any other family as named.
 QString PrintingFamily(const QString& templateFamily);
 
-class TTextBoxLayout {
-public:
-    // The box `box` holding `text` (lines separated by "\n"): its font after any shrinking,
-    // and one run per line, or with `columns` per group of characters on their columns.
-    TTextItem LayOut(const TTemplateText& box, const QString& text) const;
-
-private:
-    struct TLine {
-        QString text;
-        qreal width = 0.0; // mm
-    };
-    struct TColumnsLine {
-        QString text;
-        int firstColumn = 0;
-    };
-
-    qreal Advance(const QFont& font, const QString& text) const; // mm
-    std::vector<TLine> BreakLines(const QFont& font, const QString& text, qreal width,
-                                  bool wrap) const;
-    std::vector<TColumnsLine> BreakColumns(const QString& text, int columnCount) const;
-    void PlaceLines(const TTemplateText& box, const QRectF& content, const QFont& font,
-                    const std::vector<TLine>& lines, TTextItem& item) const;
-    void PlaceColumns(const QRectF& content, const QFont& font, qreal columnWidth,
-                      const std::vector<TColumnsLine>& lines, TVerticalAlign valign,
-                      TTextItem& item) const;
-};
+// The box `box` holding `text` (lines separated by "\n"): its font after any shrinking, and one
+// run per line, or with `columns` one per group of characters that stand on their columns.
+TTextItem LayOutTextBox(const TTemplateText& box, const QString& text);
 
 } // namespace osmir::pagelib

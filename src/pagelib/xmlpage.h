@@ -22,6 +22,14 @@ public:
     // Takes each value the template asks for, before its kind is applied.
     using ProgressReceiver = std::function<void(const QString& value)>;
 
+    TXmlPage() = default;
+    // The document's nodes are held by handle: the page object stays where it was made.
+    TXmlPage(const TXmlPage&) = delete;
+    TXmlPage& operator=(const TXmlPage&) = delete;
+    TXmlPage(TXmlPage&&) = delete;
+    TXmlPage& operator=(TXmlPage&&) = delete;
+    ~TXmlPage() = default;
+
     // Reads the page document `text` (UTF-8, or GBK when it is not UTF-8) and its template.
     // False for malformed XML, a document without `data` or `cell`, a "muti" that is not a
     // page-set count, or a template that cannot be read (ErrorText() then says "读取模板失败！").

@@ -33,18 +33,18 @@ QString Joined(const TTextItem& item) {
     return text;
 }
 
-TEST(TTextBoxLayout, FacesAreTheirPrintingSubstitutes) {
+TEST(LayOutTextBox, FacesAreTheirPrintingSubstitutes) {
     EXPECT_EQ(PrintingFamily(QStringLiteral("宋体")), QStringLiteral("AR PL UMing CN"));
     EXPECT_EQ(PrintingFamily(QStringLiteral("仿宋_GB2312")), QStringLiteral("AR PL UKai CN"));
     EXPECT_EQ(PrintingFamily(QStringLiteral("DejaVu Sans")), QStringLiteral("DejaVu Sans"));
 }
 
-TEST(TTextBoxLayout, ShrinksInHalfPointsToTheLargestSizeThatFits) {
+TEST(LayOutTextBox, ShrinksInHalfPointsToTheLargestSizeThatFits) {
     TTemplateText box = Box(30, 10);
     box.pointSize = 14;
     box.shrink = true;
     const QString name = QStringLiteral("欧阳文化建设"); // six characters at 14 pt need ~30 mm
-    const TTextItem item = TTextBoxLayout().LayOut(box, name);
+    const TTextItem item = LayOutTextBox(box, name);
     ASSERT_EQ(item.runs.size(), 1U);
     EXPECT_LT(item.font.pointSize, 14.0);
     EXPECT_EQ(std::fmod(item.font.pointSize, 0.5), 0.0);
@@ -54,23 +54,23 @@ TEST(TTextBoxLayout, ShrinksInHalfPointsToTheLargestSizeThatFits) {
     EXPECT_GT(TextWidthMm(larger, name), 28.0);
     // Without shrink the size stays and the text stands beyond the box.
     box.shrink = false;
-    EXPECT_EQ(TTextBoxLayout().LayOut(box, name).font.pointSize, 14.0);
+    EXPECT_EQ(LayOutTextBox(box, name).font.pointSize, 14.0);
 }
 
-TEST(TTextBoxLayout, NeverShrinksBelowTheLeastSize) {
+TEST(LayOutTextBox, NeverShrinksBelowTheLeastSize) {
     TTemplateText box = Box(10, 5);
     box.shrink = true;
     box.minPointSize = 8;
-    const TTextItem item = TTextBoxLayout().LayOut(box, QString(40, QChar(0x4E2D)));
+    const TTextItem item = LayOutTextBox(box, QString(40, QChar(0x4E2D)));
     EXPECT_EQ(item.font.pointSize, 8.0);
     EXPECT_EQ(Joined(item), QString(40, QChar(0x4E2D))); // nothing is cut off
 }
 
-TEST(TTextBoxLayout, WrapsWithinTheBoxAtAnyCharacter) {
+TEST(LayOutTextBox, WrapsWithinTheBoxAtAnyCharacter) {
     TTemplateText box = Box(40, 40);
     box.wrap = true;
     const QString text = QString(30, QChar(0x6587)) + QStringLiteral("ABC");
-    const TTextItem item = TTextBoxLayout().LayOut(box, text);
+    const TTextItem item = LayOutTextBox(box, text);
     ASSERT_GT(item.runs.size(), 1U);
     EXPECT_EQ(Joined(item), text);
     for (const TTextRun& run : item.runs) {
@@ -81,16 +81,16 @@ TEST(TTextBoxLayout, WrapsWithinTheBoxAtAnyCharacter) {
         EXPECT_GT(item.runs[index].origin.y(), item.runs[index - 1].origin.y());
     }
     box.wrap = false;
-    EXPECT_EQ(TTextBoxLayout().LayOut(box, text).runs.size(), 1U);
+    EXPECT_EQ(LayOutTextBox(box, text).runs.size(), 1U);
 }
 
-TEST(TTextBoxLayout, PlacesLinesByTheAlignments) {
+TEST(LayOutTextBox, PlacesLinesByTheAlignments) {
     const QString text = QStringLiteral("张三");
     const auto firstRun = [&text](THorizontalAlign align, TVerticalAlign valign) {
         TTemplateText box = Box(40, 20);
         box.align = align;
         box.valign = valign;
-        const TTextItem item = TTextBoxLayout().LayOut(box, text);
+        const TTextItem item = LayOutTextBox(box, text);
         return std::pair(item.runs.front().origin, RunWidth(item, item.runs.front()));
     };
     const auto [left, width] = firstRun(THorizontalAlign::Left, TVerticalAlign::Top);
@@ -105,7 +105,7 @@ TEST(TTextBoxLayout, PlacesLinesByTheAlignments) {
     EXPECT_NEAR(middle - left.y(), bottom - middle, kEpsilon);
 }
 
-TEST(TTextBoxLayout, TheResumeStandsOnColumns) {
+TEST(LayOutTextBox, TheResumeStandsOnColumns) {
     TTemplateText box = Box(100, 100);
     box.family = QStringLiteral("仿宋_GB2312");
     box.pointSize = 12;
@@ -116,7 +116,7 @@ TEST(TTextBoxLayout, TheResumeStandsOnColumns) {
     // A period longer than the box: it wraps behind the 18-column head.
     const QString period = head + QString(60, QChar(0x4E8B));
     const QString open = QStringLiteral("2003.03--至今     某局工作");
-    const TTextItem item = TTextBoxLayout().LayOut(box, period + "\n" + open);
+    const TTextItem item = LayOutTextBox(box, period + "\n" + open);
     const int columns = static_cast<int>(std::floor(98 / column));
     // Each run starts on a column: the first at the left edge, every text after a head at 18.
     std::vector<qreal> headTexts;
@@ -146,6 +146,26 @@ TEST(TTextBoxLayout, TheResumeStandsOnColumns) {
     ASSERT_EQ(lines.size(), periodLines + 1);
     EXPECT_TRUE(lines.front().startsWith(QStringLiteral("1990.09--1995.07")));
     EXPECT_EQ(lines.back(), QStringLiteral("2003.03--至今某局工作"));
+}
+
+TEST(LayOutTextBox, AResumeTooLongForItsBoxShrinksUntilItsLinesFit) {
+    TTemplateText box = Box(100, 30);
+    box.family = QStringLiteral("仿宋_GB2312");
+    box.pointSize = 12;
+    box.columns = true;
+    box.shrink = true;
+    QStringList periods;
+    for (int year = 1980; year < 1990; ++year) {
+        periods.append(QStringLiteral("%1.09--%2.07  某单位工作").arg(year).arg(year + 1));
+    }
+    const TTextItem item = LayOutTextBox(box, periods.join(QLatin1Char('\n')));
+    EXPECT_LT(item.font.pointSize, 12.0);
+    // Ten lines in the inner height of 28 mm: every baseline inside the box.
+    ASSERT_EQ(item.runs.size(), 20U);
+    for (const TTextRun& run : item.runs) {
+        EXPECT_GT(run.origin.y(), 21.0);
+        EXPECT_LT(run.origin.y(), 49.0);
+    }
 }
 
 } // namespace

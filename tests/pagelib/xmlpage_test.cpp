@@ -18,20 +18,18 @@ namespace {
 
 using testing::Base64;
 using testing::PageDocument;
-using testing::TField;
 
 constexpr std::string_view kOneBox =
     R"(<template><page><text x="10" y="10" w="50" h="10"><field name="xing_m"/></text></page></template>)";
 
-TXmlPage Loaded(const std::string& document) {
-    TXmlPage page;
-    EXPECT_TRUE(page.LoadPage(document)) << page.ErrorText();
-    return page;
+void Load(TXmlPage& page, const std::string& document) {
+    ASSERT_TRUE(page.LoadPage(document)) << page.ErrorText();
 }
 
 TEST(TXmlPage, APageSetWithoutItsChildGivesTheFieldEmpty) {
-    TXmlPage page = Loaded(
-        PageDocument(2, {{"xing_m", {"张三", "李四"}, {}}, {"chu_sny", {"1980.03"}, {}}}, kOneBox));
+    TXmlPage page;
+    Load(page, PageDocument(2, {{"xing_m", {"张三", "李四"}, {}}, {"chu_sny", {"1980.03"}, {}}},
+                            kOneBox));
     ASSERT_EQ(page.PageCount(), 2);
     std::string value;
     std::string kind;
@@ -48,7 +46,8 @@ TEST(TXmlPage, NamesMatchInAnyLetterCase) {
                                  "ATT=\"cut\"><d>王五</d></F>"
                                  "</DATA><Cell><![CDATA[" +
                                  std::string(kOneBox) + "]]></Cell></PAGE>";
-    TXmlPage page = Loaded(document);
+    TXmlPage page;
+    Load(page, document);
     std::string value;
     std::string kind;
     ASSERT_TRUE(page.FindValue("xing_m", value, kind));
@@ -60,8 +59,10 @@ TEST(TXmlPage, NamesMatchInAnyLetterCase) {
 
 TEST(TXmlPage, TheValueKindIsComparedExactly) {
     const std::string encoded = Base64("abc");
-    TXmlPage page = Loaded(PageDocument(
-        0, {{"a", {encoded}, "IMG"}, {"b", {encoded}, "img"}, {"c", {encoded}, ""}}, kOneBox));
+    TXmlPage page;
+    Load(page,
+         PageDocument(0, {{"a", {encoded}, "IMG"}, {"b", {encoded}, "img"}, {"c", {encoded}, ""}},
+                      kOneBox));
     EXPECT_EQ(page.GetValue("a"), QString::fromStdString(encoded));
     EXPECT_EQ(page.GetValue("b"), QStringLiteral("abc"));
     EXPECT_EQ(page.GetValue("c"), QString::fromStdString(encoded));
@@ -69,9 +70,11 @@ TEST(TXmlPage, TheValueKindIsComparedExactly) {
 
 TEST(TXmlPage, AnImgcutValueIsDecodedAndLaidOutAsAResume) {
     const std::string resume = "1990.09--1995.07 某校学习 2000.1-2003.7 某处工作";
-    TXmlPage page = Loaded(PageDocument(
-        1, {{"jian_l", {Base64(Utf8ToGbk(resume))}, "imgcut"}, {"raw", {"1990年 某校"}, "cut"}},
-        kOneBox));
+    TXmlPage page;
+    Load(page, PageDocument(1,
+                            {{"jian_l", {Base64(Utf8ToGbk(resume))}, "imgcut"},
+                             {"raw", {"1990年 某校"}, "cut"}},
+                            kOneBox));
     EXPECT_EQ(page.GetValue("jian_l"),
               QStringLiteral("1990.09--1995.07  某校学习\r\n2000.01--2003.07  某处工作\r\n"));
     // A text the formatter refuses stays as it was.
@@ -79,15 +82,16 @@ TEST(TXmlPage, AnImgcutValueIsDecodedAndLaidOutAsAResume) {
 }
 
 TEST(TXmlPage, WithoutPageSetsAFieldGivesItsOwnText) {
-    TXmlPage page = Loaded(PageDocument(0, {{"xing_m", {"赵六"}, {}}}, kOneBox));
+    TXmlPage page;
+    Load(page, PageDocument(0, {{"xing_m", {"赵六"}, {}}}, kOneBox));
     EXPECT_EQ(page.PageCount(), 0);
     EXPECT_EQ(page.GetValue("xing_m"), QStringLiteral("赵六"));
     EXPECT_EQ(page.GetValue("missing"), QString());
 }
 
 TEST(TXmlPage, TheProgressReceiverSeesRawValuesUntilStopped) {
-    TXmlPage page =
-        Loaded(PageDocument(1, {{"a", {Base64("x")}, "img"}, {"b", {"乙"}, {}}}, kOneBox));
+    TXmlPage page;
+    Load(page, PageDocument(1, {{"a", {Base64("x")}, "img"}, {"b", {"乙"}, {}}}, kOneBox));
     QStringList seen;
     page.SetProgressReceiver([&seen](const QString& value) { seen.append(value); });
     page.GetValue("a");
@@ -105,8 +109,10 @@ TEST(TXmlPage, PicturesAreReadFromBase64InAnyFormatQImageReads) {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         ASSERT_TRUE(image.save(&buffer, format));
-        TXmlPage page = Loaded(PageDocument(
-            0, {{"p", {Base64(bytes.toStdString())}, "img"}, {"empty", {""}, "img"}}, kOneBox));
+        TXmlPage page;
+        Load(page,
+             PageDocument(0, {{"p", {Base64(bytes.toStdString())}, "img"}, {"empty", {""}, "img"}},
+                          kOneBox));
         EXPECT_EQ(page.GetPicture("p").size(), QSize(8, 10)) << format;
         EXPECT_TRUE(page.GetPicture("empty").isNull());
         EXPECT_TRUE(page.GetPicture("missing").isNull());
@@ -114,8 +120,9 @@ TEST(TXmlPage, PicturesAreReadFromBase64InAnyFormatQImageReads) {
 }
 
 TEST(TXmlPage, TheTemplateMayBeBase64TextOfCell) {
-    TXmlPage page = Loaded(testing::PageDocumentWithBase64Template(0, {{"xing_m", {"甲"}, {}}},
-                                                                   testing::FormTemplate()));
+    TXmlPage page;
+    Load(page, testing::PageDocumentWithBase64Template(0, {{"xing_m", {"甲"}, {}}},
+                                                       testing::FormTemplate()));
     EXPECT_EQ(page.Template().outlineField, "xing_m");
     EXPECT_EQ(page.Template().pages.size(), 1U);
 }
@@ -123,16 +130,19 @@ TEST(TXmlPage, TheTemplateMayBeBase64TextOfCell) {
 TEST(TXmlPage, AGbkDocumentReadsAsItsUtf8Form) {
     const std::string utf8 = PageDocument(1, {{"xing_m", {"张三"}, {}}}, kOneBox);
     std::string gbk = Utf8ToGbk(utf8);
-    TXmlPage page = Loaded(gbk);
+    TXmlPage page;
+    Load(page, gbk);
     EXPECT_EQ(page.GetValue("xing_m"), QStringLiteral("张三"));
     // A character GBK lacks keeps a UTF-8 document UTF-8.
-    TXmlPage rare = Loaded(PageDocument(1, {{"xing_m", {"王㐀"}, {}}}, kOneBox));
+    TXmlPage rare;
+    Load(rare, PageDocument(1, {{"xing_m", {"王㐀"}, {}}}, kOneBox));
     EXPECT_EQ(rare.GetValue("xing_m"), QStringLiteral("王㐀"));
 }
 
 TEST(TXmlPage, BitsThatAreNoNumberAreNone) {
-    TXmlPage page = Loaded("<p><data button=\"print\" export=\"\"/><cell><![CDATA[" +
-                           std::string(kOneBox) + "]]></cell></p>");
+    TXmlPage page;
+    Load(page, "<p><data button=\"print\" export=\"\"/><cell><![CDATA[" + std::string(kOneBox) +
+                   "]]></cell></p>");
     EXPECT_EQ(page.Buttons(), 0U);
     EXPECT_EQ(page.Exports(), 0U);
     EXPECT_EQ(page.PageCount(), 0);

@@ -87,7 +87,7 @@ std::optional<QString> Run(const QString& program, const QStringList& arguments)
 
 TPreparedPage BlackRectPage() {
     TPreparedPage page;
-    page.items.push_back(TRectItem{QRectF(30, 50, 40, 20), 0.0, QColor(Qt::black)});
+    page.items.emplace_back(TRectItem{QRectF(30, 50, 40, 20), 0.0, QColor(Qt::black)});
     return page;
 }
 
@@ -126,7 +126,7 @@ private slots:
 
     void textKeepsItsPhysicalSizeAtEveryResolution() {
         TPreparedPage page;
-        page.items.push_back(
+        page.items.emplace_back(
             TextBox(QRectF(20, 20, 170, 20), {QStringLiteral("公务员登记表 1980.03")}, 12.0));
         const auto& text = std::get<TTextItem>(page.items.front());
         const QRectF low = DarkArea(Rendered(page, 100), 100);
@@ -141,7 +141,7 @@ private slots:
 
     void thinRulesStayVisibleAtASmallScale() {
         TPreparedPage page;
-        page.items.push_back(TLineItem{QLineF(10, 100, 200, 100), 0.1});
+        page.items.emplace_back(TLineItem{QLineF(10, 100, 200, 100), 0.1});
         const QImage image = Rendered(page, 40); // 0.1 mm is a sixth of a pixel here
         const int row = qRound(100 * 40 / kMmPerInch);
         int darkest = 255;
@@ -155,7 +155,7 @@ private slots:
         TPreparedPage page;
         QImage picture(300, 300, QImage::Format_RGB32);
         picture.fill(Qt::black);
-        page.items.push_back(TPictureItem{QRectF(100, 100, 30, 40), picture});
+        page.items.emplace_back(TPictureItem{QRectF(100, 100, 30, 40), picture});
         CompareWithin(DarkArea(Rendered(page, 150), 150), QRectF(100, 100, 30, 40),
                       kMmPerInch / 150);
     }
@@ -168,7 +168,7 @@ private slots:
         document.pages.push_back(osmir::test::SamplePage(1));
         TPreparedPage landscape;
         landscape.paperSize = QSizeF(297, 210);
-        landscape.items.push_back(
+        landscape.items.emplace_back(
             TextBox(QRectF(20, 20, 200, 20), {QStringLiteral("干部任免审批表 马金高")}));
         document.pages.push_back(landscape);
         {
@@ -196,7 +196,7 @@ private slots:
 
     void aPdfHasTheGeometryOfAnImageOfTheSameResolution() {
         TPreparedPage page = BlackRectPage();
-        page.items.push_back(
+        page.items.emplace_back(
             TextBox(QRectF(20, 120, 170, 20), {QStringLiteral("姓名 张三丰 1980.03")}, 12.0));
         QTemporaryDir folder;
         const QString pdf = folder.filePath(QStringLiteral("page.pdf"));
@@ -223,28 +223,42 @@ private slots:
         CompareWithin(DarkArea(fromPdf, 150, rectBand), DarkArea(image, 150, rectBand), twoPixels);
     }
 
-    void printingIntoALayoutFitsEachPageIntoThePrintableArea() {
-        // A5 printable area (margins 10 mm on A4): an A4 page is scaled by 190/210 and centred.
+    void printingIntoALayoutKeepsAFormsMeasuresOrFitsThePage_data() {
+        QTest::addColumn<qreal>("printerMargin");
+        QTest::addColumn<QRectF>("expected");
+        // The page's margins are 20 mm: within 10 mm margins it prints at its own size; 25 mm
+        // margins cut into it, and it is scaled by 160/210 and centred.
+        QTest::newRow("the form inside the printable area") << 10.0 << QRectF(30, 50, 40, 20);
+        const qreal scale = 160.0 / 210.0;
+        const QPointF corner(25.0, 25.0 + (247.0 - 297.0 * scale) / 2.0);
+        QTest::newRow("margins cutting into the form")
+            << 25.0
+            << QRectF(corner.x() + 30 * scale, corner.y() + 50 * scale, 40 * scale, 20 * scale);
+    }
+
+    void printingIntoALayoutKeepsAFormsMeasuresOrFitsThePage() {
+        QFETCH(qreal, printerMargin);
+        QFETCH(QRectF, expected);
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("fit.pdf"));
-        QPdfWriter writer(path);
-        writer.setResolution(150);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                         QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
-        TPreparedDocument document;
-        document.pages.push_back(BlackRectPage());
-        document.pages.push_back(BlackRectPage());
-        QVERIFY(PaintDocumentInLayout(document, writer, {1, 7}));
+        {
+            QPdfWriter writer(path);
+            writer.setResolution(150);
+            writer.setPageLayout(
+                QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                            QMarginsF(printerMargin, printerMargin, printerMargin, printerMargin),
+                            QPageLayout::Millimeter));
+            TPreparedDocument document;
+            document.pages.push_back(BlackRectPage());
+            document.pages.push_back(BlackRectPage());
+            QVERIFY(PaintDocumentInLayout(document, writer, {1, 7}));
+        }
         const QString prefix = folder.filePath(QStringLiteral("fit"));
         if (!Run(QStringLiteral("pdftoppm"),
                  {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-png"),
                   QStringLiteral("-singlefile"), path, prefix})) {
             QSKIP("poppler-utils (pdftoppm) are not installed");
         }
-        const qreal scale = 190.0 / 210.0;
-        const QPointF corner(10.0, 10.0 + (277.0 - 297.0 * scale) / 2.0);
-        const QRectF expected(corner.x() + 30 * scale, corner.y() + 50 * scale, 40 * scale,
-                              20 * scale);
         CompareWithin(DarkArea(QImage(prefix + QStringLiteral(".png")), 150), expected,
                       2 * kMmPerInch / 150);
         const auto info = Run(QStringLiteral("pdfinfo"), {path});

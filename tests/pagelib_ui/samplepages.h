@@ -8,6 +8,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+#include <variant>
+
 namespace osmir::test {
 
 inline const QString kPrintFace = QStringLiteral("AR PL UMing CN");
@@ -40,10 +43,12 @@ inline QImage SamplePicture() {
 
 inline pagelib::TPreparedPage SamplePage(int number) {
     pagelib::TPreparedPage page;
-    page.items.push_back(pagelib::TRectItem{QRectF(20, 20, 170, 257), 0.5, QColor()});
-    page.items.push_back(pagelib::TLineItem{QLineF(20, 40, 190, 40), 0.2});
-    page.items.push_back(TextBox(QRectF(20, 22, 120, 16),
-                                 {QStringLiteral("第%1页 干部任免审批表").arg(number)}, 14.0));
+    const pagelib::TRectItem frame{QRectF(20, 20, 170, 257), 0.5, QColor()};
+    const pagelib::TLineItem rule{QLineF(20, 40, 190, 40), 0.2};
+    page.items.emplace_back(frame);
+    page.items.emplace_back(rule);
+    page.items.emplace_back(TextBox(QRectF(20, 22, 120, 16),
+                                    {QStringLiteral("第%1页 干部任免审批表").arg(number)}, 14.0));
     return page;
 }
 
@@ -55,7 +60,7 @@ inline pagelib::TPreparedDocument SampleDocument(int persons = 3, int pagesPerPe
                                    QStringLiteral("钱七")};
     pagelib::TPreparedDocument document;
     for (int person = 0; person < persons; ++person) {
-        const QString name = names[person % names.size()];
+        const QString& name = names[person % names.size()];
         document.outline.push_back({name, static_cast<int>(document.pages.size())});
         for (int page = 0; page < pagesPerPerson; ++page) {
             pagelib::TPreparedPage prepared =
@@ -65,8 +70,8 @@ inline pagelib::TPreparedDocument SampleDocument(int persons = 3, int pagesPerPe
                     name == QStringLiteral("王小明")
                         ? QStringList{QStringLiteral("王小"), QStringLiteral("明")}
                         : QStringList{name};
-                prepared.items.push_back(TextBox(QRectF(40, 60, 30, 20), lines));
-                prepared.items.push_back(
+                prepared.items.emplace_back(TextBox(QRectF(40, 60, 30, 20), lines));
+                prepared.items.emplace_back(
                     pagelib::TPictureItem{QRectF(150, 50, 32, 40), SamplePicture()});
             }
             document.pages.push_back(prepared);

@@ -148,6 +148,17 @@ TEST_F(QuorvelLibrary, HtmlAndRtfHoldTheText) {
     EXPECT_NE(document.find("110101198003070012"), std::string::npos);
 }
 
+TEST_F(QuorvelLibrary, ACallLeavesNothingBehindForTheNext) {
+    const std::string document = TwoPersons();
+    ASSERT_EQ(Render(document, folder_ / "first.html", "html"), "");
+    ASSERT_EQ(Render("<p><data>", folder_ / "x.pdf", "pdf").empty(), false);
+    ASSERT_EQ(Render(PageDocument(0, {{"xing_m", {"别人"}, {}}}, FormTemplate()),
+                     folder_ / "other.html", "html"),
+              "");
+    ASSERT_EQ(Render(document, folder_ / "second.html", "html"), "");
+    EXPECT_EQ(FileText(folder_ / "first.html"), FileText(folder_ / "second.html"));
+}
+
 TEST_F(QuorvelLibrary, FailuresAreAnsweredWithTheirReason) {
     std::array<char, 64> error{};
     EXPECT_EQ(
