@@ -55,6 +55,16 @@ namespace {
 
 using shell::WorkArea;
 
+// The windows name the forms in their own layer's words.
+print::TCardForm CardForm(ui::TPersonForm form) {
+    return form == ui::TPersonForm::Appointment ? print::TCardForm::Appointment
+                                                : print::TCardForm::Registration;
+}
+print::TCardForm CardForm(ui::TGwyPrintForm form) {
+    return form == ui::TGwyPrintForm::Appointment ? print::TCardForm::Appointment
+                                                  : print::TCardForm::Registration;
+}
+
 constexpr int kBannerHeight = 123;
 constexpr QSize kAreaPictureSize(86, 74);
 // Where the area pictures sit on the banner, right of its title pieces.
@@ -99,7 +109,7 @@ QString ClockText() {
 } // namespace
 
 TfrmSysMain::TfrmSysMain(const AppPaths& paths, TdtmSQL& dataModule, QWidget* parent)
-    : QMainWindow(parent), paths_(paths), data_(dataModule) {
+    : QMainWindow(parent), paths_(paths), data_(dataModule), printing_(paths, dataModule, *this) {
     setObjectName(QStringLiteral("frmSysMain"));
     setWindowTitle(QStringLiteral("OSMIR"));
     setWindowIcon(QIcon(ui::ProgramPicture(paths, "osmir.png")));
@@ -201,6 +211,12 @@ QWidget* TfrmSysMain::CreateClientPanels() {
     connect(personArea_, &ui::TPersonArea::NewPersonRequested, this, &TfrmSysMain::btnNewPsnClick);
     connect(personArea_, &ui::TPersonArea::OpenPersonRequested, this,
             &TfrmSysMain::btnModifyPsnClick);
+    personArea_->SetPrinting(
+        {[this](ui::TPersonForm form, const std::optional<std::vector<std::string>>& persons) {
+             printing_.Preview(CardForm(form), persons);
+         },
+         [this](ui::TPersonForm form, const std::vector<std::string>& persons,
+                const QString& file) { printing_.ToFile(CardForm(form), persons, file); }});
     QWidget* persons = personArea_;
     QWidget* organisations = NewClientPanel("pnlOrg");
     orgEditor_ = new ui::TfrmOrgMain(data_, paths_, organisations);
@@ -477,6 +493,9 @@ void TfrmSysMain::RunRegistrationForm(QWidget* parent,
         ui::TFmProgressBar window;
         ui::TProgressDisplayOf<ui::TFmProgressBar> progress(window);
         ui::TFrmGwyInfo form(paths_, data_, CodeTables(), &progress, parent);
+        form.SetPrinting([this](ui::TGwyPrintForm printed) {
+            printing_.Preview(CardForm(printed), std::nullopt);
+        });
         prepare(form);
         form.exec(); // maximised by itself
     } catch (const std::exception& error) {

@@ -2,6 +2,7 @@
 // the active area's command buttons, the area's client panel and the status bar.
 #pragma once
 
+#include "app/formprinting.h"
 #include "shell/workareas.h"
 
 #include <QMainWindow>
@@ -100,6 +101,8 @@ private:
 
     const AppPaths& paths_;
     TdtmSQL& data_;
+    // The forms printed from the person list and the registration window.
+    const TFormPrinting printing_;
     shell::TWorkAreas areas_;
 
     std::array<TAreaPicture*, 3> pictures_{};

@@ -16,6 +16,9 @@
 #include "edit/ui/gwyinfoform.h"
 #include "edit/ui/sheetview.h"
 #include "exchange/ui/progressdisplay.h"
+#include "model/commonstru.h"
+#include "model/currentpsnstru.h"
+#include "model/fieldinfo.h"
 #include "model/opencodestru.h"
 #include "model/ui/codetreedialog.h"
 #include "sqlite/sqlitetable.h"
@@ -242,7 +245,33 @@ private slots:
     void theExcelButtonSavesTheWorkbookWhereChosenOrNothingWhenCancelled();
     void theExcelExportsShowTheirProgress_data();
     void theExcelExportsShowTheirProgress();
+    void thePrintButtonsPrintThePersonAsLastLoaded();
 };
+
+// The forms print what the document holds: a name typed into the sheet but not saved is not
+// on them.
+void GwyInfoFormTest::thePrintButtonsPrintThePersonAsLastLoaded() {
+    const Registration registration;
+    const std::string id = Registration::PersonIds().front();
+    std::vector<std::pair<osmir::ui::TGwyPrintForm, std::string>> printed;
+    registration.window->SetPrinting([&printed](osmir::ui::TGwyPrintForm form) {
+        osmir::TCommonStru& person = *osmir::CurrentPsnStru().FindSet("A01");
+        person.First();
+        printed.emplace_back(form, person.FieldByName("A0101").GetValue());
+    });
+    registration.window->OpenPerson(id);
+    QVERIFY(registration.ShowActive());
+    const std::string stored = registration.Form().GetCellTextByName("A0101");
+    registration.Form().SetCellTextByName("A0101", "改过的名字");
+    registration.Form().MarkChanged();
+    registration.Button("btn_Preview")->click();
+    registration.Button("RzBitBtn1")->click();
+    QCOMPARE(printed.size(), std::size_t{2});
+    QVERIFY(printed[0].first == osmir::ui::TGwyPrintForm::Appointment);
+    QVERIFY(printed[1].first == osmir::ui::TGwyPrintForm::Registration);
+    QCOMPARE(printed[0].second, stored);
+    QCOMPARE(printed[1].second, stored);
+}
 
 void GwyInfoFormTest::theWindowCarriesItsButtonsCaptionsAndPanels() {
     const Registration registration;
@@ -257,7 +286,7 @@ void GwyInfoFormTest::theWindowCarriesItsButtonsCaptionsAndPanels() {
         QString caption;
         bool enabled;
     };
-    // Left to right; printing comes later and says so.
+    // Left to right; the print buttons work once the program gives its printing.
     const std::vector<ButtonCase> cases = {
         {"btnUp", QStringLiteral("上一位(&P)"), true},
         {"btnDown", QStringLiteral("下一位(&N)"), true},
@@ -265,10 +294,13 @@ void GwyInfoFormTest::theWindowCarriesItsButtonsCaptionsAndPanels() {
         {"rzsave", QStringLiteral("保存(&S)"), true},
         {"RzBitBtn3", QStringLiteral("取消(&C)"), true},
         {"RzExcel", QStringLiteral("导出Excel(&E)"), true},
-        {"btn_Preview", QStringLiteral("打印干部任免表(&R)"), false},
-        {"RzBitBtn1", QStringLiteral("打印公务员登记表(&J)"), false},
+        {"btn_Preview", QStringLiteral("打印干部任免表(&R)"), true},
+        {"RzBitBtn1", QStringLiteral("打印公务员登记表(&J)"), true},
         {"RzBitBtn4", QStringLiteral("关闭(&Q)"), true},
     };
+    QVERIFY(!registration.Button("btn_Preview")->isEnabled());
+    QVERIFY(!registration.Button("RzBitBtn1")->isEnabled());
+    window.SetPrinting([](osmir::ui::TGwyPrintForm) {});
     QVERIFY(registration.ShowActive());
     int left = -1;
     for (const ButtonCase& expected : cases) {
@@ -276,7 +308,6 @@ void GwyInfoFormTest::theWindowCarriesItsButtonsCaptionsAndPanels() {
         QCOMPARE(button->text(), expected.caption);
         QCOMPARE(button->isEnabled(), expected.enabled);
         QVERIFY2(button->isVisible(), expected.name);
-        QCOMPARE(button->toolTip().isEmpty(), expected.enabled);
         QVERIFY2(button->x() > left, expected.name);
         left = button->x();
     }

@@ -9,7 +9,9 @@
 #include "datamodule/orgcodetable.h"
 #include "datamodule/personlistcolumns.h"
 #include "datamodule/personlistquery.h"
+#include "model/commonstru.h"
 #include "model/currentpsnstru.h"
+#include "model/fieldinfo.h"
 #include "model/nodeinfos.h"
 #include "model/opencodestru.h"
 #include "model/ui/codetreemodel.h"
@@ -47,6 +49,7 @@ using osmir::ui::PromptAnswer;
 using osmir::ui::Prompter;
 using osmir::ui::TframeTree;
 using osmir::ui::TPersonArea;
+using osmir::ui::TPersonForm;
 
 namespace {
 
@@ -190,13 +193,17 @@ private slots:
 
         auto* menu = a.Find<QMenu>("PopupMenu1");
         const QList<QAction*> items = menu->actions();
-        QCOMPARE(items.size(), 2);
+        QCOMPARE(items.size(), 3);
         QCOMPARE(items[0]->objectName(), QStringLiteral("N1"));
         QCOMPARE(items[0]->text(), QStringLiteral("任免审批表"));
         QCOMPARE(items[1]->objectName(), QStringLiteral("N2"));
         QCOMPARE(items[1]->text(), QStringLiteral("公务员登记表"));
-        // Printing the forms is not there yet.
-        QVERIFY(!items[0]->isEnabled() && !items[1]->isEnabled());
+        QCOMPARE(items[2]->text(), QStringLiteral("打印到文件..."));
+        // Printing works once the program gives it.
+        QVERIFY(!items[0]->isEnabled() && !items[1]->isEnabled() && !items[2]->isEnabled());
+        a.area->SetPrinting({[](TPersonForm, const std::optional<std::vector<std::string>>&) {},
+                             [](TPersonForm, const std::vector<std::string>&, const QString&) {}});
+        QVERIFY(items[0]->isEnabled() && items[1]->isEnabled() && items[2]->isEnabled());
     }
 
     void theListIsAReadOnlyReportOfNineColumns() {
@@ -392,6 +399,56 @@ private slots:
                                                    std::string(PersonListFixture::kZhangSan)};
         QCOMPARE(a.area->SelectedPersonIds(), expected);
         QCOMPARE(a.area->FirstSelectedIndex(), 0);
+    }
+
+    // One selected person is loaded and printed from the current document, several go as a
+    // list; printing into a file asks for it first, and nothing is printed without a selection.
+    void printItemsHandTheSelectedPersonsToThePrinting() {
+        Area a;
+        a.OrgLink()->setChecked(true);
+        a.Tree()->Locate(PersonListFixture::kUnit); // 李四, 张三, 张三
+        struct Call {
+            TPersonForm form;
+            std::optional<std::vector<std::string>> persons;
+            std::string loaded;
+            QString file;
+        };
+        std::vector<Call> calls;
+        const auto loaded = [] {
+            osmir::TCommonStru& person = *osmir::CurrentPsnStru().FindSet("A01");
+            person.First();
+            return person.RowCount() == 0 ? std::string() : person.FieldByName("A0000").GetValue();
+        };
+        a.area->SetPrinting(
+            {[&](TPersonForm form, const std::optional<std::vector<std::string>>& persons) {
+                 calls.push_back({form, persons, loaded(), {}});
+             },
+             [&](TPersonForm form, const std::vector<std::string>& persons, const QString& file) {
+                 calls.push_back({form, persons, {}, file});
+             }});
+        const std::string liSi(PersonListFixture::kLiSi);
+        const std::string zhangSan(PersonListFixture::kZhangSan);
+
+        a.Find<QAction>("N1")->trigger();
+        QVERIFY(calls.empty());
+        a.SelectRows({0});
+        a.Find<QAction>("N1")->trigger();
+        a.SelectRows({2, 0});
+        a.Find<QAction>("N2")->trigger();
+        const QString file = QString::fromStdString((a.program / "forms.pdf").string());
+        Prompter::AddAnswer(PromptAnswer::Path(file));
+        a.Find<QAction>("N3")->trigger();
+
+        QCOMPARE(calls.size(), std::size_t{3});
+        QVERIFY(calls[0].form == TPersonForm::Appointment);
+        QVERIFY(!calls[0].persons.has_value());
+        QCOMPARE(calls[0].loaded, liSi);
+        QVERIFY(calls[1].form == TPersonForm::Registration);
+        QCOMPARE(calls[1].persons, std::optional(std::vector<std::string>{liSi, zhangSan}));
+        QVERIFY(calls[2].form == TPersonForm::Appointment);
+        QCOMPARE(calls[2].persons, std::optional(std::vector<std::string>{liSi, zhangSan}));
+        QCOMPARE(calls[2].file, file);
+        QCOMPARE(Prompter::Asked().back().kind, osmir::ui::PromptRecord::Kind::SaveFile);
     }
 
     void deletingAsksAndRedrawsWhateverTheAnswer_data() {

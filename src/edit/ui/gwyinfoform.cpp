@@ -39,7 +39,6 @@ namespace osmir::ui {
 namespace {
 
 const QString kCaption = QStringLiteral("公务员信息维护");
-const QString kLaterTip = QStringLiteral("这一功能将在以后的版本中提供");
 const QString kExcelFilter = QStringLiteral("Excel文件(*.xlsx)");
 const QString kExcelExtension = QStringLiteral(".xlsx");
 const QString kExcelExported = QStringLiteral("Excel文件已成功导出！");
@@ -47,6 +46,7 @@ const QString kExcelFailed = QStringLiteral("Excel文件导出失败！");
 const QString kExcelProgress = QStringLiteral("正在导出Excel文件，请稍候...");
 // The single export's gauge counts percent.
 constexpr int kPercent = 100;
+const QString kPrintFailed = QStringLiteral("打印失败！");
 // The resume box the resume cell is laid out in: its pixels and the sizes it chooses among.
 constexpr int kResumeBoxWidth = 630;
 constexpr int kResumeBoxHeight = 520;
@@ -166,8 +166,12 @@ TFrmGwyInfo::TFrmGwyInfo(const AppPaths& paths, TdtmSQL& dataModule, TOpenCodeSt
     QPushButton* rzsave = AddButton(QStringLiteral("rzsave"), QStringLiteral("保存(&S)"));
     QPushButton* cancel = AddButton(QStringLiteral("RzBitBtn3"), QStringLiteral("取消(&C)"));
     QPushButton* excel = AddButton(QStringLiteral("RzExcel"), QStringLiteral("导出Excel(&E)"));
-    ShowAsLater(*AddButton(QStringLiteral("btn_Preview"), QStringLiteral("打印干部任免表(&R)")));
-    ShowAsLater(*AddButton(QStringLiteral("RzBitBtn1"), QStringLiteral("打印公务员登记表(&J)")));
+    btnPreview_ = AddButton(QStringLiteral("btn_Preview"), QStringLiteral("打印干部任免表(&R)"));
+    btnRegistration_ =
+        AddButton(QStringLiteral("RzBitBtn1"), QStringLiteral("打印公务员登记表(&J)"));
+    // Until the program gives its printing.
+    btnPreview_->setEnabled(false);
+    btnRegistration_->setEnabled(false);
     QPushButton* close = AddButton(QStringLiteral("RzBitBtn4"), QStringLiteral("关闭(&Q)"));
     // A second close button that takes no room.
     QPushButton* hiddenClose = AddButton(QStringLiteral("RzBitBtn2"), QStringLiteral("关闭"));
@@ -183,6 +187,10 @@ TFrmGwyInfo::TFrmGwyInfo(const AppPaths& paths, TdtmSQL& dataModule, TOpenCodeSt
     connect(rzsave, &QPushButton::clicked, this, &TFrmGwyInfo::rzsaveClick);
     connect(cancel, &QPushButton::clicked, this, &TFrmGwyInfo::RzBitBtn3Click);
     connect(excel, &QPushButton::clicked, this, &TFrmGwyInfo::RzExcelClick);
+    connect(btnPreview_, &QPushButton::clicked, this,
+            [this] { PrintClick(TGwyPrintForm::Appointment); });
+    connect(btnRegistration_, &QPushButton::clicked, this,
+            [this] { PrintClick(TGwyPrintForm::Registration); });
     connect(close, &QPushButton::clicked, this, &TFrmGwyInfo::reject);
     connect(hiddenClose, &QPushButton::clicked, this, &TFrmGwyInfo::reject);
     connect(escape, &QShortcut::activated, this, &TFrmGwyInfo::EscapePressed);
@@ -228,9 +236,22 @@ QPushButton* TFrmGwyInfo::AddButton(const QString& objectName, const QString& ca
     return button;
 }
 
-void TFrmGwyInfo::ShowAsLater(QPushButton& button) {
-    button.setEnabled(false);
-    button.setToolTip(kLaterTip);
+void TFrmGwyInfo::SetPrinting(TGwyPrinting printing) {
+    printing_ = std::move(printing);
+    for (QPushButton* button : {btnPreview_, btnRegistration_}) {
+        button->setEnabled(static_cast<bool>(printing_));
+    }
+}
+
+void TFrmGwyInfo::PrintClick(TGwyPrintForm form) {
+    if (!printing_) {
+        return;
+    }
+    try {
+        printing_(form);
+    } catch (const std::exception& error) {
+        Prompter::Error(this, kPrintFailed, Prompter::kNoticeCaption, Q(DescribeError(error)));
+    }
 }
 
 void TFrmGwyInfo::SetPersonList(std::vector<std::string> personIds, int index) {

@@ -16,6 +16,7 @@
 #include <QDialog>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +35,12 @@ namespace osmir::ui {
 class TProgressDisplay;
 class TResumeEditor;
 class TSheetView;
+
+// The two forms the window prints.
+enum class TGwyPrintForm { Appointment, Registration };
+// Prints the form of the person in the current document: as last loaded or saved, not the edits
+// still only on the sheet.
+using TGwyPrinting = std::function<void(TGwyPrintForm form)>;
 
 class TFrmGwyInfo : public QDialog,
                     private edit::TRegistrationCallbacks,
@@ -67,6 +74,9 @@ public:
     // The window need not be shown.
     bool ExportExcelFiles(const std::filesystem::path& folder,
                           const std::vector<std::string>& personIds);
+
+    // Makes the two print buttons (btn_Preview, RzBitBtn1) work through the program's printing.
+    void SetPrinting(TGwyPrinting printing);
 
     edit::TRegistrationSheet& Form() { return form_; }
     TSheetView& View() { return *view_; }
@@ -109,13 +119,12 @@ private:
     void rzsaveClick();
     void RzBitBtn3Click();
     void RzExcelClick();
+    void PrintClick(TGwyPrintForm form);
     void EscapePressed();
     template <typename Action> void Guarded(Action action);
 
     // Moving between persons and adding: the grid focused and the current cell framed.
     void FocusSheet();
-    // The buttons of work still to come: shown, disabled, saying so.
-    static void ShowAsLater(QPushButton& button);
     // The buttons as the form's state has them, and the status line.
     void ShowState();
     void ShowStatusLine();
@@ -132,6 +141,9 @@ private:
     QPushButton* btnUp_;
     QPushButton* btnDown_;
     QPushButton* rzadd_;
+    QPushButton* btnPreview_ = nullptr;
+    QPushButton* btnRegistration_ = nullptr;
+    TGwyPrinting printing_;
     TSheetView* view_;
     QLabel* rzPbottom_;
     TResumeEditor* edtJL_;

@@ -5,6 +5,7 @@
 #include "base/errorchain.h"
 #include "base/ui/clientpanel.h"
 #include "base/ui/prompter.h"
+#include "datamodule/dtmsql.h"
 #include "datamodule/personlistcolumns.h"
 #include "model/codetree.h"
 #include "model/nodeinfos.h"
@@ -16,6 +17,7 @@
 #include "model/ui/treepictures.h"
 #include "shell/ui/personlistmodel.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -30,6 +32,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <exception>
 #include <optional>
@@ -47,6 +50,7 @@ constexpr int kLeftPanelWidth = 248;
 constexpr int kExtraHeaderHeight = 3;
 
 const QString kListingFailed = QStringLiteral("人员列表读取失败！");
+const QString kPrintFailed = QStringLiteral("打印失败！");
 
 // The image indexes of OrgTreePictures.
 constexpr int kUnitImage = 0;
@@ -92,7 +96,7 @@ void KeepSelectionVisible(QWidget& view) {
 } // namespace
 
 TPersonArea::TPersonArea(TdtmSQL& dataModule, const AppPaths& paths, QWidget* parent)
-    : QWidget(parent), listing_(dataModule) {
+    : QWidget(parent), dataModule_(dataModule), listing_(dataModule) {
     setObjectName(QStringLiteral("pnlCenter"));
     PaintAsClientPanel(*this);
 
@@ -164,13 +168,7 @@ QTableView* TPersonArea::CreatePersonList() {
 
     popupMenu_ = new QMenu(this);
     popupMenu_->setObjectName(QStringLiteral("PopupMenu1"));
-    // The two forms are printed from here once form printing exists.
-    for (const auto& [name, text] :
-         {std::pair{"N1", "任免审批表"}, std::pair{"N2", "公务员登记表"}}) {
-        QAction* item = popupMenu_->addAction(QString::fromUtf8(text));
-        item->setObjectName(QString::fromLatin1(name));
-        item->setEnabled(false);
-    }
+    AddPrintItems();
     lvPerson_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(lvPerson_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         popupMenu_->popup(lvPerson_->viewport()->mapToGlobal(at));
@@ -178,6 +176,90 @@ QTableView* TPersonArea::CreatePersonList() {
     connect(lvPerson_, &QAbstractItemView::doubleClicked, this,
             &TPersonArea::RequestOpenSelectedPerson);
     return lvPerson_;
+}
+
+// N1 and N2 show the forms in the preview; the submenu below them writes them into a PDF file.
+// They work once the program has given its printing.
+void TPersonArea::AddPrintItems() {
+    struct Item {
+        const char* name;
+        const char* text;
+        TPersonForm form;
+    };
+    constexpr std::array<Item, 2> kPreviewItems{
+        {{"N1", "任免审批表", TPersonForm::Appointment},
+         {"N2", "公务员登记表", TPersonForm::Registration}}};
+    constexpr std::array<Item, 2> kFileItems{
+        {{"N3", "任免审批表...", TPersonForm::Appointment},
+         {"N4", "公务员登记表...", TPersonForm::Registration}}};
+    for (const Item& item : kPreviewItems) {
+        QAction* action = popupMenu_->addAction(QString::fromUtf8(item.text));
+        action->setObjectName(QString::fromLatin1(item.name));
+        action->setEnabled(false);
+        connect(action, &QAction::triggered, this,
+                [this, form = item.form] { PrintSelectedPersons(form); });
+    }
+    QMenu* toFile = popupMenu_->addMenu(QStringLiteral("打印到文件..."));
+    toFile->setObjectName(QStringLiteral("mnuPrintToFile"));
+    toFile->setEnabled(false);
+    for (const Item& item : kFileItems) {
+        QAction* action = toFile->addAction(QString::fromUtf8(item.text));
+        action->setObjectName(QString::fromLatin1(item.name));
+        connect(action, &QAction::triggered, this,
+                [this, form = item.form] { PrintSelectedPersonsToFile(form); });
+    }
+}
+
+void TPersonArea::SetPrinting(TPersonPrinting printing) {
+    printing_ = std::move(printing);
+    for (const char* name : {"N1", "N2"}) {
+        popupMenu_->findChild<QAction*>(QString::fromLatin1(name))
+            ->setEnabled(static_cast<bool>(printing_.preview));
+    }
+    popupMenu_->findChild<QMenu*>(QStringLiteral("mnuPrintToFile"))
+        ->setEnabled(static_cast<bool>(printing_.toFile));
+}
+
+void TPersonArea::RunPrinting(const std::function<void()>& print) {
+    try {
+        print();
+    } catch (const std::exception& error) {
+        Prompter::Error(this, kPrintFailed, Prompter::kNoticeCaption,
+                        QString::fromStdString(DescribeError(error)));
+    }
+}
+
+void TPersonArea::PrintSelectedPersons(TPersonForm form) {
+    const std::vector<std::string> ids = SelectedPersonIds();
+    if (ids.empty() || !printing_.preview) {
+        return;
+    }
+    RunPrinting([&] {
+        if (ids.size() == 1) {
+            dataModule_.LoadPerson(ids.front());
+            printing_.preview(form, std::nullopt);
+        } else {
+            printing_.preview(form, ids);
+        }
+    });
+}
+
+void TPersonArea::PrintSelectedPersonsToFile(TPersonForm form) {
+    const std::vector<std::string> ids = SelectedPersonIds();
+    if (!printing_.toFile) {
+        return;
+    }
+    if (ids.empty()) {
+        Prompter::Information(this, QStringLiteral("请选择人员！"));
+        return;
+    }
+    const QString file =
+        Prompter::SaveFile(this, QStringLiteral("打印到文件"), QStringLiteral("PDF文件 (*.pdf)"),
+                           QStringLiteral(".pdf"));
+    if (file.isEmpty()) {
+        return;
+    }
+    RunPrinting([&] { printing_.toFile(form, ids, file); });
 }
 
 Subordinates TPersonArea::SelectedSubordinates() const {

@@ -27,6 +27,21 @@ class TNodeInfos;
 
 namespace osmir::ui {
 
+// The two forms of the list's pop-up menu.
+enum class TPersonForm { Appointment, Registration };
+
+// How the program prints the forms; the area decides which persons.
+struct TPersonPrinting {
+    // Shows the form in the preview: without keys for the person loaded in the current
+    // document, with keys for each of them, one page set per person, in one preview.
+    std::function<void(TPersonForm form, const std::optional<std::vector<std::string>>& persons)>
+        preview;
+    // Renders the form of the persons into the (PDF) file.
+    std::function<void(TPersonForm form, const std::vector<std::string>& persons,
+                       const QString& file)>
+        toFile;
+};
+
 class TframeTree;
 class TPersonListModel;
 
@@ -64,6 +79,15 @@ public:
     // again either way. Nothing happens without a selection.
     void DeleteSelectedPersons();
 
+    // Makes the pop-up menu's print items work through the program's printing.
+    void SetPrinting(TPersonPrinting printing);
+    // The form of the selected persons in the preview: one person is loaded into the current
+    // document and printed from there, several are printed as a list. Nothing without a
+    // selection.
+    void PrintSelectedPersons(TPersonForm form);
+    // Asks for a PDF file and renders the form of the selected persons into it.
+    void PrintSelectedPersonsToFile(TPersonForm form);
+
     // What the main window's commands of this area ask for; the registration form answers
     // them.
     void RequestNewPerson();
@@ -87,8 +111,13 @@ private:
     // list empty.
     void ListAndShow(const std::function<void()>& listing);
     void FillPersonList();
+    void AddPrintItems();
+    // Runs a print command, reporting a failure.
+    void RunPrinting(const std::function<void()>& print);
 
+    TdtmSQL& dataModule_;
     TPersonListing listing_;
+    TPersonPrinting printing_;
     QString statusText_;
     // While the tree is led to a node whose persons its caller lists itself.
     bool listingOnTreeChange_ = true;
