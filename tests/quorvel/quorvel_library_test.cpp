@@ -148,6 +148,32 @@ TEST_F(QuorvelLibrary, HtmlAndRtfHoldTheText) {
     EXPECT_NE(document.find("110101198003070012"), std::string::npos);
 }
 
+// A word processor reads the RTF export: LibreOffice converts it to plain text that holds every
+// person's name and identity number. Skipped when LibreOffice is not installed.
+TEST_F(QuorvelLibrary, LibreOfficeReadsTheRtf) {
+    if (Run("command -v soffice").empty()) {
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed; "
+                        "scripts/setup --test-tools installs it";
+    }
+    for (const char* format : {"rtf"}) {
+        const fs::path exported = folder_ / (std::string("forms.") + format);
+        ASSERT_EQ(Render(TwoPersons(), exported, format), "");
+        const fs::path converted = folder_ / format;
+        // A profile of its own, so that neither the user's nor a running instance is involved.
+        const std::string output = Run("HOME='" + folder_.string() +
+                                       "' timeout 180 soffice -env:UserInstallation=file://'" +
+                                       (folder_ / "profile").string() +
+                                       "' --headless --norestore --convert-to txt:Text --outdir '" +
+                                       converted.string() + "' '" + exported.string() + "' 2>&1");
+        const std::string text = FileText(converted / "forms.txt");
+        ASSERT_FALSE(text.empty()) << format << ": " << output;
+        for (const char* expected :
+             {"黄金龙", "110101198003070012", "马高山", "11010119751101002X"}) {
+            EXPECT_NE(text.find(expected), std::string::npos) << format << ": " << expected;
+        }
+    }
+}
+
 TEST_F(QuorvelLibrary, ACallLeavesNothingBehindForTheNext) {
     const std::string document = TwoPersons();
     ASSERT_EQ(Render(document, folder_ / "first.html", "html"), "");
