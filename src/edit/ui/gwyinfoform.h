@@ -15,6 +15,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,7 @@ class TdtmSQL;
 
 namespace osmir::ui {
 
+class TRecordEditorStrip;
 class TResumeEditor;
 class TSheetView;
 
@@ -62,6 +64,8 @@ public:
 
     edit::TRegistrationSheet& Form() { return form_; }
     TSheetView& View() { return *view_; }
+    // The strip of the record dialogs above the sheet.
+    TRecordEditorStrip& RecordEditors() { return *pnlRecords_; }
     edit::TRegistrationRules& Rules() { return rules_; }
 
     // Closing asks first when the person was changed: the close box, Escape and the close
@@ -114,6 +118,9 @@ private:
     // The resume editor's text laid into the resume cell, once.
     void LeaveResumeEditor();
     void MoveToNamedCell(std::string_view cellName);
+    // Around a record dialog opened from the strip: the sheet as shown read into the sets
+    // before, the sets written back into the sheet after.
+    void RunRecordEditor(const std::function<void()>& runEditor);
 
     const AppPaths paths_;
     edit::TRegistrationSheet form_;
@@ -123,6 +130,7 @@ private:
     QPushButton* btnUp_;
     QPushButton* btnDown_;
     QPushButton* rzadd_;
+    TRecordEditorStrip* pnlRecords_;
     TSheetView* view_;
     QLabel* rzPbottom_;
     TResumeEditor* edtJL_;
