@@ -446,7 +446,7 @@ void TRegistrationSheet::ReadSheetForEditor() {
     AssignSets();
     for (TBaseCommon* handler : HandlersInWriteOrder()) {
         TCommonStru& set = handler->Stru();
-        const auto keys =
+        const auto* const keys =
             std::find_if(kMultiRowKeys.begin(), kMultiRowKeys.end(),
                          [&set](const TRowKeys& k) { return k.setCode == set.SetCode(); });
         if (keys == kMultiRowKeys.end()) {

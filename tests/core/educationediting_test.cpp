@@ -25,7 +25,7 @@ using edit::TEducationKind;
 using Values = std::map<std::string, std::string>;
 
 class EducationEditing : public ::testing::Test {
-protected:
+public:
     EducationEditing() {
         Clock::SetFixedToday(CivilDate{2024, 6, 14});
         TCommonStru& base = Base();
@@ -34,7 +34,10 @@ protected:
         base.PostRow();
     }
     ~EducationEditing() override { Clock::SetFixedToday(std::nullopt); }
+    EducationEditing(const EducationEditing&) = delete;
+    EducationEditing& operator=(const EducationEditing&) = delete;
 
+protected:
     static TCommonStru& Base() { return *CurrentPsnStru().FindSet("A01"); }
     static TCommonStru& Education() { return *CurrentPsnStru().FindSet("A08"); }
     static TFieldInfo& BaseField(std::string_view name) {

@@ -34,7 +34,7 @@ struct TPost {
 };
 
 class PostsEditing : public ::testing::Test {
-protected:
+public:
     PostsEditing() {
         Clock::SetFixedToday(CivilDate{2024, 6, 14});
         codeTables->AddFixedTable("ZWJB",
@@ -47,7 +47,10 @@ protected:
         base.PostRow();
     }
     ~PostsEditing() override { Clock::SetFixedToday(std::nullopt); }
+    PostsEditing(const PostsEditing&) = delete;
+    PostsEditing& operator=(const PostsEditing&) = delete;
 
+protected:
     static TCommonStru& Base() { return *CurrentPsnStru().FindSet("A01"); }
     static TCommonStru& Posts() { return *CurrentPsnStru().FindSet("A02"); }
     static std::string BaseValue(std::string_view field) {

@@ -18,7 +18,10 @@ bool TDigitKeys::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress) {
         return QObject::eventFilter(watched, event);
     }
-    const auto* key = static_cast<QKeyEvent*>(event);
+    const auto* key = dynamic_cast<const QKeyEvent*>(event);
+    if (key == nullptr) {
+        return false;
+    }
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
         return enter_ == TEnter::Swallowed;
     }

@@ -58,7 +58,7 @@ TfrmDuty::TfrmDuty(QWidget* parent)
       rzstrngrd1_(new QTableWidget(pnlMain_)), rb1_(new QRadioButton(QStringLiteral("在任"))),
       rb2_(new QRadioButton(QStringLiteral("已免"))),
       chkA0251D_(new QCheckBox(QStringLiteral("破格提拔"))),
-      chkA0201D_(new QCheckBox(QStringLiteral("班子成员"))), lbl10_(nullptr),
+      chkA0201D_(new QCheckBox(QStringLiteral("班子成员"))),
       removalControls_(new QWidget(pnlMain_)) {
     setObjectName(QStringLiteral("frmDuty"));
     setWindowTitle(kCaption);
@@ -301,7 +301,7 @@ edit::TPostsEditing::TPostMarks TfrmDuty::Marks() const {
 
 void TfrmDuty::Refuse(const edit::TDialogRefusal& refusal) {
     Prompter::Information(this, ToQt(refusal.message), ToQt(edit::kInputErrorCaption));
-    if (QWidget* control = findChild<QWidget*>(ToQt(refusal.control))) {
+    if (auto* control = findChild<QWidget*>(ToQt(refusal.control))) {
         control->setFocus();
     }
 }

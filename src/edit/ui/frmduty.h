@@ -77,7 +77,7 @@ private:
     QRadioButton* rb2_;
     QCheckBox* chkA0251D_;
     QCheckBox* chkA0201D_;
-    QLabel* lbl10_;
+    QLabel* lbl10_ = nullptr;
     QWidget* removalControls_;
     std::optional<edit::TPostsEditing> editing_;
     bool copyPostName_ = true;

@@ -136,7 +136,7 @@ bool TfrmEducation::btnOKClick() {
     if (!BoxText(editing_->CodeBox()).empty()) {
         if (const auto refusal = editing_->Check(box)) {
             Prompter::Information(this, ToQt(refusal->message), ToQt(edit::kInputErrorCaption));
-            if (QWidget* control = findChild<QWidget*>(ToQt(refusal->control))) {
+            if (auto* control = findChild<QWidget*>(ToQt(refusal->control))) {
                 control->setFocus();
             }
             return false;

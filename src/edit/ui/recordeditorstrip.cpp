@@ -51,6 +51,7 @@ QString ControlName(std::string_view field) {
 const std::vector<std::string_view>& TRecordEditorStrip::Fields() {
     static const std::vector<std::string_view> fields = [] {
         std::vector<std::string_view> names;
+        names.reserve(kStripEdits.size());
         for (const TStripEdit& edit : kStripEdits) {
             names.push_back(edit.field);
         }
@@ -99,7 +100,7 @@ TButtonEdit* TRecordEditorStrip::Edit(std::string_view field) const {
     return findChild<TButtonEdit*>(ControlName(field));
 }
 
-void TRecordEditorStrip::ShowSheetTexts(edit::TRegistrationSheet& form) {
+void TRecordEditorStrip::ShowSheetTexts(edit::TRegistrationSheet& form) const {
     for (const TStripEdit& spec : kStripEdits) {
         const auto cell = form.Index().Find(spec.field);
         const std::string text =

@@ -37,7 +37,7 @@ public:
     // The edit of a field ("A0192"), named as the field's control ("btn_A0192").
     TButtonEdit* Edit(std::string_view field) const;
     // Each edit shows what the sheet's cell of its field shows.
-    void ShowSheetTexts(edit::TRegistrationSheet& form);
+    void ShowSheetTexts(edit::TRegistrationSheet& form) const;
 };
 
 } // namespace osmir::ui
