@@ -123,6 +123,22 @@ bool IsBlankRow(const TCommonStru& set, const TRowKeys& keys) {
     return true;
 }
 
+// The rows never accepted go, and the values not accepted get back their accepted ones; rows
+// deleted stay deleted.
+void DropUnsavedRowEdits(TCommonStru& set) {
+    for (int row = set.RowCount() - 1; row >= 0; --row) {
+        set.SetRowIndex(row);
+        if (set.GetRow(row).State == TRowState::New) {
+            set.DeleteRow(DeletedRows::Discard);
+            continue;
+        }
+        for (int f = 0; f < set.FieldCount(); ++f) {
+            set.GetField(f).RevertValue();
+        }
+    }
+    set.First();
+}
+
 // Every value of every working row of every set, in order.
 std::vector<std::vector<std::vector<std::string>>> DocumentValues() {
     std::vector<std::vector<std::vector<std::string>>> values;
@@ -482,6 +498,11 @@ void TRegistrationSheet::ReadSheetForEditor() {
 }
 
 bool TRegistrationSheet::ShowSetsAfterEditor() {
+    // A dialog accepts the rows it saves; a row it started or changed and did not save is no
+    // change of the person, and must not reach the sheet as a row of its own.
+    for (const TRowKeys& keys : kMultiRowKeys) {
+        DropUnsavedRowEdits(DocumentSet(keys.setCode));
+    }
     const bool changed = DocumentValues() != valuesBeforeEditor_;
     valuesBeforeEditor_.clear();
     PadSets();

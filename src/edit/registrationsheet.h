@@ -159,9 +159,10 @@ public:
     // dialog sees the rows the sheet shows and no others. The one-row sets take their cells,
     // accepted as well.
     void ReadSheetForEditor();
-    // After the dialog closed: the sets padded to the row slots again and written into the
-    // sheet. True, and the form unsaved, when the dialog changed any set since
-    // ReadSheetForEditor.
+    // After the dialog closed: what the dialog left unsaved in the multi-row sets dropped (rows
+    // it started, values it did not accept), the sets padded to the row slots again and written
+    // into the sheet. True, and the form unsaved, when the dialog changed any set since
+    // ReadSheetForEditor: rows saved or deleted, or the base record's fields it wrote.
     bool ShowSetsAfterEditor();
     // The save button: the checks and reading above, the base record, then the person stored in
     // one transaction and the post titles composed. False when a rule refused or the database

@@ -26,6 +26,9 @@ protected:
             " order by A0000 limit 1");
         return cursor->Eof() ? std::string() : cursor->RawText(0);
     }
+    static std::string RowCellName(std::string_view field, int row) {
+        return std::string(field) + "_" + std::to_string(row);
+    }
     static TCommonStru& Posts() { return TRegistrationSheet::SetByCode("A02"); }
     static std::string PostValue(int row, std::string_view field) {
         Posts().SetRowIndex(row);
@@ -81,6 +84,27 @@ TEST_F(RegistrationEditors, BlankRowSlotsAreNoRows) {
     EXPECT_FALSE(form->ShowSetsAfterEditor());
     EXPECT_EQ(Posts().RowCount(), edit::TA02Common::kRowSlots);
     EXPECT_EQ(form->GetCellValueByName("A0222_0"), "01");
+}
+
+TEST_F(RegistrationEditors, WhatADialogLeftUnsavedIsNoChange) {
+    const std::string person = PersonWithPosts(1);
+    form->OpenPerson(person);
+    const std::string category = form->GetCellTextByName("A0837_5");
+    form->ReadSheetForEditor();
+    TCommonStru& education = TRegistrationSheet::SetByCode("A08");
+    const int rows = education.RowCount();
+    // What the education dialog does before it shows a row: a flag set on a stored row, and a
+    // new row of a category started; neither saved.
+    if (rows > 0) {
+        education.First();
+        education.FieldByName("A0838").SetValue(education.FieldByName("A0838").GetValue() + "1");
+    }
+    education.Append();
+    education.FieldByName("A0837").SetValue("1");
+    EXPECT_FALSE(form->ShowSetsAfterEditor());
+    EXPECT_TRUE(form->Saved());
+    EXPECT_EQ(form->GetCellTextByName("A0837_5"), category);
+    EXPECT_EQ(form->GetCellTextByName(RowCellName("A0837", rows)), "");
 }
 
 TEST_F(RegistrationEditors, SummaryWrittenByADialogShowsInItsCell) {

@@ -187,21 +187,30 @@ private slots:
 
     void anEducationDialogClosedUnchangedLeavesThePersonSaved() {
         const Registration registration;
-        registration.window->OpenPerson(Registration::PersonWithPosts(1));
-        const std::string before = registration.Form().GetCellTextByName("QRZXL");
-        const osmir::test::ModalVisit visit = osmir::test::WhileModal<osmir::ui::TfrmEducation>(
-            [](osmir::ui::TfrmEducation& dialog) {
-                QCOMPARE(dialog.windowTitle(), QStringLiteral("全日制学历"));
-                dialog.btnCancelClick();
-            },
-            [&] {
-                // Enter in the edit opens its dialog as its button does.
-                QTest::keyClick(&registration.StripEdit("QRZXL"), Qt::Key_Return);
-            });
-        QVERIFY(visit.opened);
-        QVERIFY(!visit.leftOpen);
-        QVERIFY(registration.Form().Saved());
-        QCOMPARE(registration.Form().GetCellTextByName("QRZXL"), before);
+        const std::string person = Registration::PersonWithPosts(1);
+        registration.window->OpenPerson(person);
+        const std::string rows = Registration::Database().QueryText(
+            "select count(*) from A08 where A0000 = '" + person + "'");
+        for (const auto& [field, caption] :
+             {std::pair{"QRZXL", "全日制学历"}, std::pair{"ZZXW", "在职学位"}}) {
+            const std::string before = registration.Form().GetCellTextByName(field);
+            const osmir::test::ModalVisit visit = osmir::test::WhileModal<osmir::ui::TfrmEducation>(
+                [caption = caption](osmir::ui::TfrmEducation& dialog) {
+                    QCOMPARE(dialog.windowTitle(), QString::fromUtf8(caption));
+                    dialog.btnCancelClick();
+                },
+                [&registration, field = field] {
+                    // Enter in the edit opens its dialog as its button does.
+                    QTest::keyClick(&registration.StripEdit(field), Qt::Key_Return);
+                });
+            QVERIFY(visit.opened);
+            QVERIFY(!visit.leftOpen);
+            QVERIFY(registration.Form().Saved());
+            QCOMPARE(registration.Form().GetCellTextByName(field), before);
+            // No row of the category was left behind in the sheet.
+            const std::string shownRow = "A0837_" + rows;
+            QCOMPARE(registration.Form().GetCellTextByName(shownRow), std::string());
+        }
     }
 
     void anEducationSavedInTheDialogShowsInTheSheet() {
