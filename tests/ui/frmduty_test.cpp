@@ -171,7 +171,8 @@ private slots:
         QCOMPARE(Line(list, 1), QStringLiteral("预算科|科长|已免"));
         QCOMPARE(Box(form, "btn_A0215A").text(), QStringLiteral("主任"));
         QCOMPARE(Box(form, "btn_A0222").text(), QStringLiteral("公务员、参照管理人员岗位"));
-        form.SelectLine(1);
+        QTest::keyClick(&Child<QTableWidget>(form, "rzstrngrd1"), Qt::Key_Down);
+        QCOMPARE(Model::Posts().RowIndex(), 1);
         QCOMPARE(Box(form, "btn_A0215A").text(), QStringLiteral("科长"));
         QVERIFY(Child<QRadioButton>(form, "rb2").isChecked());
         QVERIFY(!Child<QWidget>(form, "pnlRemoval").isHidden());

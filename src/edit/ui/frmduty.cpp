@@ -167,6 +167,13 @@ TfrmDuty::TfrmDuty(QWidget* parent)
     connect(cancel, &QPushButton::clicked, this, &TfrmDuty::rzbtnCancelClick);
     connect(rzstrngrd1_, &QTableWidget::cellClicked, this,
             [this](int line, int /*column*/) { SelectLine(line); });
+    // The arrow keys move through the list as clicks do.
+    connect(rzstrngrd1_, &QTableWidget::currentCellChanged, this,
+            [this](int line, int /*column*/, int previousLine, int /*previousColumn*/) {
+                if (line != previousLine) {
+                    SelectLine(line);
+                }
+            });
     connect(Box("btn_A0215B"), &QLineEdit::textChanged, this, [this](const QString& text) {
         if (copyPostName_) {
             Box("btn_A0215A")->setText(text);
