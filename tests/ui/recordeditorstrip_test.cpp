@@ -3,6 +3,7 @@
 // from it sees the posts as the sheet shows them (typed, not yet saved), the sheet shows what
 // the dialog saved and the person is unsaved, a dialog closed unchanged leaves the person
 // saved, and the save stores what the dialog changed.
+#include "app/startup.h"
 #include "base/clock.h"
 #include "base/ui/prompter.h"
 #include "datamodule/dtmsql.h"
@@ -26,6 +27,7 @@
 #include "support/tempprogramfolder.h"
 #include "syntheticdata.h"
 
+#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -53,12 +55,16 @@ osmir::synthetic::SyntheticOptions SmallSynthetic() {
     return options;
 }
 
+// Which dialogs the registry holds: the three of this strip's own tests, or every dialog the
+// program registers at its start.
+enum class Dialogs { PostsAndEducation, OfTheProgram };
+
 struct Registration {
     osmir::test::TempProgramFolder folder;
     std::unique_ptr<osmir::TProgramModel> model;
     std::unique_ptr<TFrmGwyInfo> window;
 
-    Registration() {
+    explicit Registration(Dialogs dialogs = Dialogs::PostsAndEducation) {
         osmir::Clock::SetFixedToday(kToday);
         {
             const osmir::synthetic::SyntheticData data(SmallSynthetic(),
@@ -66,8 +72,12 @@ struct Registration {
             osmir::test::ScratchDatabase db(folder.Paths().DatabaseFile());
             osmir::synthetic::WriteSyntheticDatabase(data, db.Module(), osmir::CurrentPsnStru());
         }
-        model = osmir::StartProgramModel(folder.Paths());
-        osmir::ui::RegisterPostAndEducationDialogs(osmir::EditorFactory());
+        if (dialogs == Dialogs::OfTheProgram) {
+            model = osmir::app::StartProgram(folder.Paths());
+        } else {
+            model = osmir::StartProgramModel(folder.Paths());
+            osmir::ui::RegisterPostAndEducationDialogs(osmir::EditorFactory());
+        }
         window =
             std::make_unique<TFrmGwyInfo>(folder.Paths(), osmir::dtmSQL(), osmir::CodeTables());
     }
@@ -134,6 +144,26 @@ private slots:
             ++labelled;
         }
         QCOMPARE(labelled, static_cast<int>(osmir::ui::TRecordEditorStrip::Fields().size()));
+    }
+
+    void everyDialogTheProgramRegistersOpensFromTheStrip() {
+        const Registration registration(Dialogs::OfTheProgram);
+        registration.window->OpenPerson(Registration::PersonWithPosts(1));
+        int offered = 0;
+        for (const std::string_view field : osmir::ui::TRecordEditorStrip::Fields()) {
+            TButtonEdit& edit = registration.StripEdit(field);
+            if (!edit.isEnabled()) {
+                continue;
+            }
+            ++offered;
+            const osmir::test::ModalVisit visit = osmir::test::WhileModal<QDialog>(
+                [](QDialog& dialog) { dialog.reject(); }, [&edit] { edit.Button()->click(); });
+            QVERIFY2(visit.opened, std::string(field).c_str());
+            QVERIFY2(!visit.leftOpen, std::string(field).c_str());
+        }
+        // The posts, education and degree dialogs at least.
+        QVERIFY(offered >= 5);
+        QCOMPARE(Prompter::Asked().size(), std::size_t{0});
     }
 
     void thePostsDialogSeesTheSheetAndTheSheetWhatItSaved() {
