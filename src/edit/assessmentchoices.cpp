@@ -94,7 +94,7 @@ void StoreAssessmentChoices(TCommonStru& assessments, std::string_view personId,
         assessments.SetRowIndex(row);
         const std::size_t position = PositionOfYear(years, RowValue(assessments, kYear));
         if (position < years.size() && choices[position] != kStoredResultKept) {
-            assessments.DeleteRow(DeletedRows::Keep);
+            assessments.DeleteRow(DeletedRows::Discard);
         } else {
             ++row;
         }

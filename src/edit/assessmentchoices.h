@@ -41,7 +41,8 @@ int AssessmentGridRows(int yearCount);
 // EInfoSetError. Leaves the set at its first row.
 std::vector<int> LoadAssessmentChoices(TCommonStru& assessments, const std::vector<int>& years);
 
-// Replaces the rows of the years offered by the choices: every row of such a year goes, unless
+// Replaces the rows of the years offered by the choices: every row of such a year goes for good
+// (no CancelChanges brings it back, as none takes away the new ones), unless
 // its choice is kStoredResultKept, and each year chosen with a result gets one new row of the
 // person. Rows of other years stay as they are. Leaves the set at its first row.
 void StoreAssessmentChoices(TCommonStru& assessments, std::string_view personId,
