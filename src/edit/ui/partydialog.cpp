@@ -96,9 +96,12 @@ bool TfrmRdsj::Execute(TFieldInfo& field) {
 void TfrmRdsj::Open(TFieldInfo& field) {
     confirmed_ = false;
     field_ = &field;
-    for (const TButtonEdit* box : {firstParty_, joined_, secondParty_, thirdParty_}) {
+    // The date before the first party, whose rule may empty it; the rule runs also when the
+    // first party's box shows the text it had.
+    for (const TButtonEdit* box : {joined_, firstParty_, secondParty_, thirdParty_}) {
         FieldOf(*box).ShowInControl();
     }
+    FirstPartyChanged();
 }
 
 void TfrmRdsj::FirstPartyChanged() {
