@@ -23,7 +23,8 @@ TCommonStru& Assessments() {
 }
 
 // The choices of every offered year, "无" but where given.
-std::vector<int> Choices(const std::vector<int>& years, std::vector<std::pair<int, int>> given) {
+std::vector<int> Choices(const std::vector<int>& years,
+                         const std::vector<std::pair<int, int>>& given) {
     std::vector<int> choices(years.size(), kNoAssessment);
     for (const auto& [year, item] : given) {
         choices.at(static_cast<std::size_t>(year - edit::kFirstAssessmentYear)) = item;

@@ -23,10 +23,10 @@ TEST(PartyRules, OnlyTheCommunistPartysMembersAskForADate) {
 TEST(PartyRules, ASaveIsRefusedByTheFirstFailingCheck) {
     const struct {
         TPartyBoxes boxes;
-        bool dateEnabled;
-        const char* message; // empty: accepted
-        PartyBox box;
-        bool reverts;
+        bool dateEnabled = false;
+        const char* message = ""; // empty: accepted
+        PartyBox box = PartyBox::First;
+        bool reverts = false;
     } cases[] = {
         {{"中共党员", "", "", ""},
          true,
@@ -81,8 +81,8 @@ TEST(PartyRules, ASaveIsRefusedByTheFirstFailingCheck) {
 TEST(PartyRules, ThePartyText) {
     const struct {
         TPartyBoxes boxes;
-        const char* dialogText;
-        const char* sheetText;
+        const char* dialogText = "";
+        const char* sheetText = "";
     } cases[] = {
         {{"中共党员", "19780701", "", ""}, "1978.07", "1978.07"},
         {{"中国民主同盟", "", "九三学社", ""}, "（中国民主同盟、九三）", "（中国民主同盟、九三）"},

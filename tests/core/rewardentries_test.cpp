@@ -48,9 +48,9 @@ TEST(RewardSentence, Examples) {
 TEST(RewardEntries, ASaveIsRefusedByTheFirstFailingCheck) {
     const struct {
         TRewardBoxes boxes;
-        const char* message; // empty: accepted
-        RewardBox box;
-        bool selects;
+        const char* message = ""; // empty: accepted
+        RewardBox box = RewardBox::Item;
+        bool selects = false;
     } cases[] = {
         {{"记三等功", "", "", "", "", "", "", ""}, "奖惩名称不能为空！", RewardBox::Name, true},
         {{"", "12", "", "", "", "", "", ""}, "奖惩名称代码不能为空！", RewardBox::Item, false},

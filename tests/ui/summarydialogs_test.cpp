@@ -101,6 +101,8 @@ void Choose(const QWidget& form, int year, int item) {
 class SummaryDialogsTest : public QObject {
     Q_OBJECT
 
+    std::unique_ptr<Document> document_;
+
 private slots:
     void init() {
         osmir::Clock::SetFixedToday(osmir::CivilDate{2026, 12, 21});
@@ -117,7 +119,7 @@ private slots:
 
     void assessmentYearsRunToTheClocksYearInRowsOfSix() {
         osmir::ui::TfrmKHJG form;
-        form.Open();
+        form.Prepare();
         const auto groups = form.findChildren<QGroupBox*>();
         QCOMPARE(groups.size(), 21);
         QCOMPARE(groups.front()->objectName(), QStringLiteral("rzrdgrp_2006"));
@@ -145,7 +147,7 @@ private slots:
         Document::AddRow("A61", {{"A6101", "2021"}, {"A6103", "1"}});
         Document::AddRow("A61", {{"A6101", "2024"}, {"A6103", "8"}});
         osmir::ui::TfrmKHJG form;
-        form.Open();
+        form.Prepare();
         QCOMPARE(CheckedItem(form, 2021), 0);
         QCOMPARE(CheckedItem(form, 2024), 7);
         QCOMPARE(CheckedItem(form, 2022), 9);
@@ -155,7 +157,7 @@ private slots:
         Document::AddRow("A61", {{"A6101", "2003"}, {"A6103", "3"}});
         Document::AddRow("A61", {{"A6101", "2019"}, {"A6103", "1"}});
         osmir::ui::TfrmKHJG form;
-        form.Open();
+        form.Prepare();
         Choose(form, 2021, 0);
         Choose(form, 2022, 1);
         Choose(form, 2023, 0);
@@ -174,7 +176,7 @@ private slots:
         SetPerson("NDKHJG", "无");
         Document::AddRow("A61", {{"A6101", "2020"}, {"A6103", "2"}});
         osmir::ui::TfrmKHJG form;
-        form.Open();
+        form.Prepare();
         QCOMPARE(CheckedItem(form, 2020), 1);
         Click(form, QStringLiteral("rzbtn1"));
         QCOMPARE(Document::Column("A61", "A6101"), (std::vector<std::string>{"2020"}));
@@ -184,7 +186,7 @@ private slots:
 
     void assessmentOfNoYearSavesNone() {
         osmir::ui::TfrmKHJG form;
-        form.Open();
+        form.Prepare();
         Click(form, QStringLiteral("rzbtn1"));
         QCOMPARE(Document::Set("A61").RowCount(), 0);
         QCOMPARE(Qt(PersonValue("NDKHJG")), QStringLiteral("无"));
@@ -194,7 +196,7 @@ private slots:
         SetPerson("NDKHJG", "2021年考核优秀");
         Document::AddRow("A61", {{"A6101", "2021"}, {"A6103", "1"}});
         osmir::ui::TfrmKHJG form;
-        form.Open();
+        form.Prepare();
         form.show();
         Choose(form, 2022, 0);
         Click(form, QStringLiteral("rzbtn2"));
@@ -211,7 +213,7 @@ private slots:
         SetPerson("A0144", "19780701");
         SetPerson("A0141B", "05");
         osmir::ui::TfrmRdsj form;
-        form.Open(Document::Person("RDSJ"));
+        form.Prepare(Document::Person("RDSJ"));
         QCOMPARE(Find(form, QStringLiteral("btn_A0141A")).text(), QStringLiteral("中共党员"));
         QCOMPARE(Find(form, QStringLiteral("btn_A0141B")).text(), QStringLiteral("中国民主同盟"));
         QCOMPARE(Find(form, QStringLiteral("btn_A0144")).text(), QStringLiteral("19780701"));
@@ -223,7 +225,7 @@ private slots:
         SetPerson("A0141A", "13");
         SetPerson("A0144", "19780701");
         osmir::ui::TfrmRdsj form;
-        form.Open(Document::Person("RDSJ"));
+        form.Prepare(Document::Person("RDSJ"));
         QVERIFY(!Find(form, QStringLiteral("btn_A0144")).isEnabled());
         QCOMPARE(Find(form, QStringLiteral("btn_A0144")).text(), QString());
     }
@@ -231,7 +233,7 @@ private slots:
     void partyRefusesTheCommunistPartyAfterTheFirst() {
         SetPerson("A0141C", "02");
         osmir::ui::TfrmRdsj form;
-        form.Open(Document::Person("RDSJ"));
+        form.Prepare(Document::Person("RDSJ"));
         QCOMPARE(Asked(),
                  QStringList{QStringLiteral("提示: 中共党员和预备党员只能填写在第一党派！")});
         QCOMPARE(Find(form, QStringLiteral("btn_A0141C")).text(), QString());
@@ -300,7 +302,7 @@ private slots:
         Document::Person("A0141C").SetValue(third.toStdString());
         SetPerson("RDSJ", "（群众）");
         osmir::ui::TfrmRdsj form;
-        form.Open(Document::Person("RDSJ"));
+        form.Prepare(Document::Person("RDSJ"));
         Find(form, QStringLiteral("btn_A0144")).setText(date);
         Click(form, QStringLiteral("btnOK"));
         QCOMPARE(Asked(), QStringList{QStringLiteral("提示: ") + message});
@@ -336,7 +338,7 @@ private slots:
         SetPerson("A0141A", first.toLatin1().constData());
         SetPerson("A0141B", second.toLatin1().constData());
         osmir::ui::TfrmRdsj form;
-        form.Open(Document::Person("RDSJ"));
+        form.Prepare(Document::Person("RDSJ"));
         Find(form, QStringLiteral("btn_A0144")).setText(date);
         Click(form, QStringLiteral("btnOK"));
         QVERIFY(Prompter::Asked().empty());
@@ -350,7 +352,7 @@ private slots:
         SetPerson("A0144", "19780701");
         SetPerson("RDSJ", "1978.07");
         osmir::ui::TfrmRdsj form;
-        form.Open(Document::Person("RDSJ"));
+        form.Prepare(Document::Person("RDSJ"));
         // What the picker does: the field at once, then its box.
         Document::Person("A0141A").SetValue("13");
         Document::Person("A0141A").ShowInControl();
@@ -368,7 +370,7 @@ private slots:
         Document::AddRow("A06", {{"A0601", "1"}, {"A0602", "工程师"}, {"A0604", "20100101"}});
         Document::AddRow("A06", {{"A0601", "2"}, {"A0602", "高级工程师"}, {"A0604", "20200101"}});
         osmir::ui::TfrmMajor form;
-        form.Open();
+        form.Prepare();
         const auto& list = Find<QTableWidget>(form, QStringLiteral("rzstrngrd1"));
         QCOMPARE(list.rowCount(), 2);
         QCOMPARE(list.item(1, 1)->text(), QStringLiteral("高级工程师"));
@@ -381,7 +383,7 @@ private slots:
 
     void titleOfNoQualificationOpensOnANewOne() {
         osmir::ui::TfrmMajor form;
-        form.Open();
+        form.Prepare();
         QCOMPARE(Find<QTableWidget>(form, QStringLiteral("rzstrngrd1")).rowCount(), 1);
         Click(form, QStringLiteral("btnAdd"));
         QCOMPARE(Asked(), QStringList{QStringLiteral("提示: 请先保存，再新增！")});
@@ -413,7 +415,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, focus);
         osmir::ui::TfrmMajor form;
-        form.Open();
+        form.Prepare();
         osmir::TFieldInfo& qualification = Document::Set("A06").FieldByName("A0601");
         qualification.SetValue(code.toStdString());
         qualification.ShowInControl();
@@ -428,7 +430,7 @@ private slots:
     void titleSaveWritesTheRowAndTheTitle() {
         Document::AddRow("A06", {{"A0601", "1"}, {"A0602", "工程师"}, {"A0604", "20100101"}});
         osmir::ui::TfrmMajor form;
-        form.Open();
+        form.Prepare();
         Click(form, QStringLiteral("btnAdd"));
         QCOMPARE(Find<QTableWidget>(form, QStringLiteral("rzstrngrd1")).rowCount(), 2);
         QCOMPARE(Find(form, QStringLiteral("btn_A0602")).text(), QString());
@@ -452,7 +454,7 @@ private slots:
         SetPerson("A0196", "工程师");
         Document::AddRow("A06", {{"A0601", "1"}, {"A0602", "工程师"}, {"A0604", "20100101"}});
         osmir::ui::TfrmMajor form;
-        form.Open();
+        form.Prepare();
         form.show();
         Click(form, QStringLiteral("btnAdd"));
         Find(form, QStringLiteral("btn_A0602")).setText(QStringLiteral("高级工程师"));
@@ -468,7 +470,7 @@ private slots:
         Document::AddRow("A06", {{"A0601", "1"}, {"A0602", "工程师"}, {"A0604", "20100101"}});
         Document::AddRow("A06", {{"A0601", "2"}, {"A0602", "高级工程师"}, {"A0604", "20200101"}});
         osmir::ui::TfrmMajor form;
-        form.Open();
+        form.Prepare();
         Find<QTableWidget>(form, QStringLiteral("rzstrngrd1")).setCurrentCell(1, 0);
         Click(form, QStringLiteral("btnDelete"));
         form.Finish();
@@ -485,7 +487,7 @@ private slots:
                                    {"A14Z311A", "某局"},
                                    {"A14Z307", "20080808"}});
         osmir::ui::TfrmJCQK form;
-        form.Open(Document::Person("JCQK"));
+        form.Prepare(Document::Person("JCQK"));
         QCOMPARE(Find<QLabel>(form, QStringLiteral("lblName")).text(), QStringLiteral("张三"));
         QCOMPARE(Find<QPlainTextEdit>(form, QStringLiteral("RzMemo1")).toPlainText(),
                  QStringLiteral("旧描述"));
@@ -500,7 +502,7 @@ private slots:
 
     void rewardsOfNoEntryRefusesToDeleteOrAppend() {
         osmir::ui::TfrmJCQK form;
-        form.Open(Document::Person("JCQK"));
+        form.Prepare(Document::Person("JCQK"));
         QCOMPARE(Find<QTreeWidget>(form, QStringLiteral("RzListView1")).topLevelItemCount(), 0);
         Click(form, QStringLiteral("rzdel"));
         Click(form, QStringLiteral("RzButton4"));
@@ -510,7 +512,7 @@ private slots:
 
     void rewardsNameTakesDigitsOnly() {
         osmir::ui::TfrmJCQK form;
-        form.Open(Document::Person("JCQK"));
+        form.Prepare(Document::Person("JCQK"));
         QTest::keyClicks(&Find(form, QStringLiteral("rzmc")), QStringLiteral("ab1"));
         QCOMPARE(Find(form, QStringLiteral("rzmc")).text(), QStringLiteral("1"));
         QTest::keyClicks(&Find(form, QStringLiteral("rzks")), QStringLiteral("2008x0808"));
@@ -565,7 +567,7 @@ private slots:
         QFETCH(QString, focus);
         QFETCH(bool, selected);
         osmir::ui::TfrmJCQK form;
-        form.Open(Document::Person("JCQK"));
+        form.Prepare(Document::Person("JCQK"));
         Find(form, QStringLiteral("rzdm")).setText(item);
         Find(form, QStringLiteral("rzmc")).setText(name);
         Find(form, QStringLiteral("rzks")).setText(approved);
@@ -584,7 +586,7 @@ private slots:
             return table == "JCDM" ? std::optional<osmir::TCodePick>({"0102", "记三等功"})
                                    : std::nullopt;
         });
-        form.Open(Document::Person("JCQK"));
+        form.Prepare(Document::Person("JCQK"));
         Find(form, QStringLiteral("rzdm")).Button()->click();
         QCOMPARE(Find(form, QStringLiteral("rzmc")).text(), QStringLiteral("记三等功"));
         Find(form, QStringLiteral("rzjg")).setText(QStringLiteral("某局"));
@@ -617,7 +619,7 @@ private slots:
                                    {"A14Z307", "20080808"},
                                    {"A14Z311A", "某局"}});
         osmir::ui::TfrmJCQK form;
-        form.Open(Document::Person("JCQK"));
+        form.Prepare(Document::Person("JCQK"));
         form.show();
         Click(form, QStringLiteral("rzbtnCancel"));
         QVERIFY(!form.isVisible());
@@ -633,7 +635,7 @@ private slots:
         form.SetCodePicker([](std::string_view, std::string_view) {
             return std::optional<osmir::TCodePick>({"020101", "警告"});
         });
-        form.Open(Document::Person("JCQK"));
+        form.Prepare(Document::Person("JCQK"));
         form.show();
         Find<QTreeWidget>(form, QStringLiteral("RzListView1")).topLevelItem(0)->setSelected(true);
         Find(form, QStringLiteral("rzdm")).Button()->click();
@@ -689,9 +691,6 @@ private slots:
         QVERIFY(!visit.leftOpen);
         QCOMPARE(Qt(summary.GetValue()), QStringLiteral("2026年考核优秀"));
     }
-
-private:
-    std::unique_ptr<Document> document_;
 };
 
 } // namespace

@@ -97,12 +97,12 @@ TfrmKHJG::TfrmKHJG(QWidget* parent)
 TfrmKHJG::~TfrmKHJG() = default;
 
 bool TfrmKHJG::Execute(TFieldInfo& /*field*/) {
-    Open();
+    Prepare();
     exec();
     return saved_;
 }
 
-void TfrmKHJG::Open() {
+void TfrmKHJG::Prepare() {
     saved_ = false;
     years_ = edit::AssessmentYears(Clock::Today().year);
     stru_ = &DocumentSet(kAssessmentsSet);
@@ -144,10 +144,9 @@ void TfrmKHJG::CatchWheel(QWidget& widget) {
 }
 
 bool TfrmKHJG::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Wheel) {
+    if (const auto* wheel = dynamic_cast<const QWheelEvent*>(event)) {
         QScrollBar& bar = *scrollBox_->verticalScrollBar();
-        bar.setValue(edit::ScrollAfterWheel(
-            bar.value(), static_cast<const QWheelEvent*>(event)->angleDelta().y()));
+        bar.setValue(edit::ScrollAfterWheel(bar.value(), wheel->angleDelta().y()));
         return true;
     }
     return QDialog::eventFilter(watched, event);

@@ -28,12 +28,12 @@ public:
     TfrmKHJG(const TfrmKHJG&) = delete;
     TfrmKHJG& operator=(const TfrmKHJG&) = delete;
 
-    // Open, then shows the dialog modally; true when the choices were saved. The field is not
+    // Prepare, then shows the dialog modally; true when the choices were saved. The field is not
     // used: the dialog always writes the summary field of the base record.
     bool Execute(TFieldInfo& field);
     // Execute up to the showing: the years up to the clock's current year and the stored
     // choices. What the stored results cannot be read as throws.
-    void Open();
+    void Prepare();
 
     void rzbtn1Click();
     void rzbtn2Click();

@@ -88,12 +88,12 @@ TfrmRdsj::~TfrmRdsj() {
 }
 
 bool TfrmRdsj::Execute(TFieldInfo& field) {
-    Open(field);
+    Prepare(field);
     exec();
     return confirmed_;
 }
 
-void TfrmRdsj::Open(TFieldInfo& field) {
+void TfrmRdsj::Prepare(TFieldInfo& field) {
     confirmed_ = false;
     field_ = &field;
     // The date before the first party, whose rule may empty it; the rule runs also when the

@@ -26,11 +26,11 @@ public:
     TfrmRdsj(const TfrmRdsj&) = delete;
     TfrmRdsj& operator=(const TfrmRdsj&) = delete;
 
-    // Open, then shows the dialog modally; true when the user saved.
+    // Prepare, then shows the dialog modally; true when the user saved.
     bool Execute(TFieldInfo& field);
     // Execute up to the showing: the four fields shown in their boxes, which runs the boxes'
     // change rules on them.
-    void Open(TFieldInfo& field);
+    void Prepare(TFieldInfo& field);
     bool Confirmed() const { return confirmed_; }
 
     void btnOKClick();

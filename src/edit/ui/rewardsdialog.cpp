@@ -83,8 +83,8 @@ TfrmJCQK::TfrmJCQK(QWidget* parent)
     RzListView1_->setSelectionBehavior(QAbstractItemView::SelectRows);
     RzListView1_->setSelectionMode(QAbstractItemView::SingleSelection);
     QStringList headers;
-    for (std::size_t column = 0; column < edit::kRewardColumns.size(); ++column) {
-        headers << ToQt(edit::kRewardColumns[column]);
+    for (const std::string_view column : edit::kRewardColumns) {
+        headers << ToQt(column);
     }
     RzListView1_->setHeaderLabels(headers);
     for (std::size_t column = 0; column < kColumnWidths.size(); ++column) {
@@ -161,12 +161,12 @@ TfrmJCQK::TfrmJCQK(QWidget* parent)
 TfrmJCQK::~TfrmJCQK() = default;
 
 bool TfrmJCQK::Execute(TFieldInfo& field) {
-    Open(field);
+    Prepare(field);
     exec();
     return true;
 }
 
-void TfrmJCQK::Open(TFieldInfo& field) {
+void TfrmJCQK::Prepare(TFieldInfo& field) {
     field_ = nullptr;
     const TCommonStru& persons = DocumentSet(kBaseRecordSet);
     lblName_->setText(ToQt(persons.FieldByName("A0101").GetValue()));
@@ -273,20 +273,20 @@ void TfrmJCQK::PickCode(edit::RewardCode which) {
 }
 
 bool TfrmJCQK::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        const auto& key = static_cast<const QKeyEvent&>(*event);
-        if (const auto which = CodeOfBox(watched); which && IsEnter(key)) {
+    const bool digitsOnly = watched == rzmc_ || watched == rzks_ || watched == rzcx_;
+    if (const auto* key = dynamic_cast<const QKeyEvent*>(event);
+        key != nullptr && event->type() == QEvent::KeyPress) {
+        if (const auto which = CodeOfBox(watched); which && IsEnter(*key)) {
             GuardedAction(this, [this, which] { PickCode(*which); });
             return true;
         }
-        if (watched == rzmc_ || watched == rzks_ || watched == rzcx_) {
-            return key.key() != Qt::Key_Backspace && !edit::IsDigitEntryKey(ToCore(key.text()));
+        if (digitsOnly) {
+            return key->key() != Qt::Key_Backspace && !edit::IsDigitEntryKey(ToCore(key->text()));
         }
     }
-    if (event->type() == QEvent::InputMethod &&
-        (watched == rzmc_ || watched == rzks_ || watched == rzcx_)) {
-        const auto& input = static_cast<const QInputMethodEvent&>(*event);
-        return !edit::IsDigitEntryKey(ToCore(input.commitString()));
+    if (const auto* input = dynamic_cast<const QInputMethodEvent*>(event);
+        input != nullptr && digitsOnly) {
+        return !edit::IsDigitEntryKey(ToCore(input->commitString()));
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -40,10 +40,10 @@ public:
     TfrmJCQK(const TfrmJCQK&) = delete;
     TfrmJCQK& operator=(const TfrmJCQK&) = delete;
 
-    // Open, then shows the dialog modally; true.
+    // Prepare, then shows the dialog modally; true.
     bool Execute(TFieldInfo& field);
     // Execute up to the showing: the person's name and entries, the field's description.
-    void Open(TFieldInfo& field);
+    void Prepare(TFieldInfo& field);
     // The code picker form by default.
     void SetCodePicker(CodePicker picker) { picker_ = std::move(picker); }
 

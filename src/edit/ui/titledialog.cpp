@@ -41,6 +41,16 @@ TCommonStru& DocumentSet(std::string_view code) {
     return *set;
 }
 
+// A labelled box in the next row of the grid.
+TButtonEdit* AddBox(QGridLayout& grid, QWidget& panel, const char* name, const QString& label) {
+    const int row = grid.count() / 2; // a label and a box a row
+    auto* box = new TButtonEdit(&panel);
+    box->setObjectName(QLatin1String(name));
+    grid.addWidget(new QLabel(label, &panel), row, 0);
+    grid.addWidget(box, row, 1);
+    return box;
+}
+
 } // namespace
 
 TfrmMajor::TfrmMajor(QWidget* parent)
@@ -69,12 +79,12 @@ TfrmMajor::TfrmMajor(QWidget* parent)
 
     pnlCenter_->setObjectName(QStringLiteral("pnlCenter"));
     auto* boxes = new QGridLayout(pnlCenter_);
-    qualification_ = AddBox(*pnlCenter_, "btn_A0601", QStringLiteral("★专 业 技 术 资 格"), 0);
+    qualification_ = AddBox(*boxes, *pnlCenter_, "btn_A0601", QStringLiteral("★专 业 技 术 资 格"));
     qualificationName_ =
-        AddBox(*pnlCenter_, "btn_A0602", QStringLiteral("专业技术资格（汉字）"), 1);
-    obtained_ = AddBox(*pnlCenter_, "btn_A0604", QStringLiteral("获得资格日期"), 2);
-    AddBox(*pnlCenter_, "btn_A0607", QStringLiteral("获得资格途径"), 3);
-    AddBox(*pnlCenter_, "btn_A0611", QStringLiteral("评委会或考试名称"), 4);
+        AddBox(*boxes, *pnlCenter_, "btn_A0602", QStringLiteral("专业技术资格（汉字）"));
+    obtained_ = AddBox(*boxes, *pnlCenter_, "btn_A0604", QStringLiteral("获得资格日期"));
+    AddBox(*boxes, *pnlCenter_, "btn_A0607", QStringLiteral("获得资格途径"));
+    AddBox(*boxes, *pnlCenter_, "btn_A0611", QStringLiteral("评委会或考试名称"));
     boxes->setColumnStretch(1, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -117,23 +127,14 @@ TfrmMajor::~TfrmMajor() {
     TEditLink::UnbindControls(*pnlCenter_);
 }
 
-TButtonEdit* TfrmMajor::AddBox(QWidget& panel, const char* name, const QString& label, int row) {
-    auto* box = new TButtonEdit(&panel);
-    box->setObjectName(QLatin1String(name));
-    auto& grid = static_cast<QGridLayout&>(*panel.layout());
-    grid.addWidget(new QLabel(label, &panel), row, 0);
-    grid.addWidget(box, row, 1);
-    return box;
-}
-
 bool TfrmMajor::Execute(TFieldInfo& /*field*/) {
-    Open();
+    Prepare();
     exec();
     Finish();
     return true;
 }
 
-void TfrmMajor::Open() {
+void TfrmMajor::Prepare() {
     stru_ = &DocumentSet(kQualificationsSet);
     entry_ = std::make_unique<edit::TQualificationEntry>(
         *stru_, DocumentSet(kBaseRecordSet).FieldByName(kPersonKey).GetValue());

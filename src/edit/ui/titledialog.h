@@ -35,11 +35,11 @@ public:
     TfrmMajor(const TfrmMajor&) = delete;
     TfrmMajor& operator=(const TfrmMajor&) = delete;
 
-    // Open, shows the dialog modally, then Finish; true. The field is not used: the dialog
+    // Prepare, shows the dialog modally, then Finish; true. The field is not used: the dialog
     // always writes the title field of the base record.
     bool Execute(TFieldInfo& field);
     // Execute up to the showing: the list of the person's qualifications, the first shown.
-    void Open();
+    void Prepare();
     // The end of the dialog: the base record's title from the qualifications, the set's
     // unsaved changes (a pending new row among them) dropped.
     void Finish();
@@ -57,7 +57,6 @@ private:
     void SelectLineQuietly(int line);
     void ShowCurrentRow();
     void EmptyBoxes();
-    TButtonEdit* AddBox(QWidget& panel, const char* name, const QString& label, int row);
 
     QWidget* pnlCenter_;
     TButtonEdit* qualification_ = nullptr;
