@@ -221,8 +221,14 @@ private slots:
         QVERIFY(Find(form, QStringLiteral("btn_A0141A")).isReadOnly());
     }
 
+    void partyOfNoFirstPartyHasNoDate_data() {
+        QTest::addColumn<QString>("first");
+        QTest::newRow("the masses") << "13";
+        QTest::newRow("no party") << "";
+    }
     void partyOfNoFirstPartyHasNoDate() {
-        SetPerson("A0141A", "13");
+        QFETCH(QString, first);
+        SetPerson("A0141A", first.toLatin1().constData());
         SetPerson("A0144", "19780701");
         osmir::ui::TfrmRdsj form;
         form.Prepare(Document::Person("RDSJ"));
