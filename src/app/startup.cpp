@@ -5,6 +5,7 @@
 #include "base/ui/prompter.h"
 #include "datamodule/programmodel.h"
 #include "edit/ui/postandeducationdialogs.h"
+#include "edit/ui/summaryeditors.h"
 #include "model/factory.h"
 #include "model/ui/codepicker.h"
 
@@ -18,6 +19,7 @@ std::unique_ptr<TProgramModel> StartProgram(const AppPaths& paths) {
         // The dialogs that fields name as their editors, reached through the registry.
         ui::RegisterCodeTreeEditor(EditorFactory());
         ui::RegisterPostAndEducationDialogs(EditorFactory());
+        ui::RegisterSummaryFieldEditors(EditorFactory());
         return model;
     } catch (const std::exception& error) {
         // The failure's own words, as the database's open error has them, and its whole chain
