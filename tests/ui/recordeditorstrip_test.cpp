@@ -1,8 +1,9 @@
 // The record dialogs' strip in the registration window, on a program folder with synthetic
-// persons: its edits bound to the base record's summary fields with mnemonics, a dialog opened
-// from it sees the posts as the sheet shows them (typed, not yet saved), the sheet shows what
-// the dialog saved and the person is unsaved, a dialog closed unchanged leaves the person
-// saved, and the save stores what the dialog changed.
+// persons: its edits bound to the base record's summary fields with mnemonics, every dialog the
+// program registers opening from it, a dialog opened from it sees the posts as the sheet shows
+// them (typed, not yet saved), the sheet shows what the dialog saved and the person is unsaved,
+// a dialog closed unchanged leaves the person saved, and the save stores what the dialog
+// changed, the assessments kept.
 #include "app/startup.h"
 #include "base/clock.h"
 #include "base/ui/prompter.h"
@@ -161,9 +162,35 @@ private slots:
             QVERIFY2(visit.opened, std::string(field).c_str());
             QVERIFY2(!visit.leftOpen, std::string(field).c_str());
         }
-        // The posts, education and degree dialogs at least.
-        QVERIFY(offered >= 5);
+        QCOMPARE(offered, static_cast<int>(osmir::ui::TRecordEditorStrip::Fields().size()));
         QCOMPARE(Prompter::Asked().size(), std::size_t{0});
+    }
+
+    void anAssessmentSavedFromTheStripKeepsTheStoredAssessments() {
+        const Registration registration(Dialogs::OfTheProgram);
+        const std::string person = Registration::Database().QueryText(
+            "select A0000 from A61 group by A0000 having count(*) >= 2 order by A0000 limit 1");
+        QVERIFY(!person.empty());
+        registration.window->OpenPerson(person);
+        const std::string stored = Registration::Database().QueryText(
+            "select count(*) from A61 where A0000 = '" + person + "'");
+        const osmir::test::ModalVisit visit = osmir::test::WhileModal<QDialog>(
+            [](QDialog& dialog) {
+                QCOMPARE(dialog.objectName(), QStringLiteral("frmKHJG"));
+                dialog.findChild<QPushButton*>(QStringLiteral("rzbtn1"))->click();
+            },
+            [&registration] { registration.StripEdit("NDKHJG").Button()->click(); });
+        QVERIFY(visit.opened);
+        osmir::edit::TRegistrationSheet& form = registration.Form();
+        osmir::TCommonStru& base = *osmir::CurrentPsnStru().FindSet("A01");
+        base.First();
+        QCOMPARE(form.GetCellTextByName("NDKHJG"), base.FieldByName("NDKHJG").GetValue());
+        QCOMPARE(registration.StripEdit("NDKHJG").text(),
+                 QString::fromStdString(base.FieldByName("NDKHJG").GetValue()));
+        QVERIFY(form.Save());
+        QCOMPARE(Registration::Database().QueryText("select count(*) from A61 where A0000 = '" +
+                                                    person + "'"),
+                 stored);
     }
 
     void thePostsDialogSeesTheSheetAndTheSheetWhatItSaved() {
