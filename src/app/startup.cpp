@@ -4,6 +4,8 @@
 #include "base/errorchain.h"
 #include "base/ui/prompter.h"
 #include "datamodule/programmodel.h"
+#include "edit/ui/postandeducationdialogs.h"
+#include "edit/ui/summaryeditors.h"
 #include "model/factory.h"
 #include "model/ui/codepicker.h"
 
@@ -16,6 +18,8 @@ std::unique_ptr<TProgramModel> StartProgram(const AppPaths& paths) {
         auto model = StartProgramModel(paths);
         // The dialogs that fields name as their editors, reached through the registry.
         ui::RegisterCodeTreeEditor(EditorFactory());
+        ui::RegisterPostAndEducationDialogs(EditorFactory());
+        ui::RegisterSummaryFieldEditors(EditorFactory());
         return model;
     } catch (const std::exception& error) {
         // The failure's own words, as the database's open error has them, and its whole chain

@@ -8,6 +8,7 @@
 #include "base/texthelpers.h"
 #include "datamodule/dtmsql.h"
 #include "edit/celltexts.h"
+#include "edit/partyrules.h"
 #include "edit/sheet.h"
 #include "model/commonstru.h"
 #include "model/setcodes.h"
@@ -26,21 +27,9 @@ constexpr std::string_view kIdCard = "A0184";
 // The two parties that only the first party cell may name.
 constexpr std::array<std::string_view, 2> kCommunistParty = {"中共党员", "预备党员"};
 
-bool SameParty(std::string_view first, std::string_view second) {
-    return !IsBlank(first) && !IsBlank(second) &&
-           EqualsIgnoringAsciiCase(TrimBlanks(first), TrimBlanks(second));
-}
-
 bool IsCommunistParty(std::string_view party) {
     const std::string_view trimmed = TrimBlanks(party);
     return trimmed == kCommunistParty[0] || trimmed == kCommunistParty[1];
-}
-
-// "yyyymmdd" or "yyyymm" as "yyyy.mm".
-std::string JoiningMonth(std::string_view date) {
-    const std::string_view year = date.substr(0, 4);
-    const std::string_view month = date.size() > 4 ? date.substr(4, 2) : std::string_view();
-    return std::string(year) + "." + std::string(month);
 }
 
 } // namespace
@@ -126,13 +115,13 @@ bool TA01Common::CheckDistinctParties() {
     const std::string first = GetNamedText(kFirstParty);
     const std::string second = GetNamedText(kSecondParty);
     const std::string third = GetNamedText(kThirdParty);
-    if (SameParty(first, second)) {
+    if (SamePartyName(first, second)) {
         return Refuse(kFirstParty, "第一党派和第二党派不能为相同的名称！");
     }
-    if (SameParty(first, third)) {
+    if (SamePartyName(first, third)) {
         return Refuse(kFirstParty, "第一党派和第三党派不能为相同的名称！");
     }
-    if (SameParty(second, third)) {
+    if (SamePartyName(second, third)) {
         return Refuse(kSecondParty, "第二党派和第三党派不能为相同的名称！");
     }
     if (IsCommunistParty(third)) {
@@ -157,31 +146,9 @@ void TA01Common::Save() {
 }
 
 std::string TA01Common::ComposePartyText() {
-    const std::string joined = GetNamedText(kJoiningDate);
-    std::string parties;
-    const auto addParty = [&parties](std::string_view name) {
-        if (!name.empty()) {
-            parties += PartyShortName(name) + "、";
-        }
-    };
-    if (joined.empty()) {
-        addParty(GetNamedText(kFirstParty));
-    }
-    addParty(GetNamedText(kSecondParty));
-    addParty(GetNamedText(kThirdParty));
-    constexpr std::string_view kSeparator = "、";
-    if (std::string_view(parties).ends_with(kSeparator)) {
-        parties.resize(parties.size() - kSeparator.size());
-    }
-    if (!joined.empty()) {
-        const std::string month = JoiningMonth(joined);
-        return parties.empty() ? month : parties + "(" + month + ")";
-    }
-    return parties.empty() ? parties : "（" + parties + "）";
-}
-
-std::string TA01Common::PartyShortName(std::string_view name) {
-    return name == "九三学社" ? std::string("九三") : std::string(name);
+    const TPartyBoxes boxes{GetNamedText(kFirstParty), GetNamedText(kJoiningDate),
+                            GetNamedText(kSecondParty), GetNamedText(kThirdParty)};
+    return edit::ComposePartyText(boxes, EmptyParties::Nothing);
 }
 
 } // namespace osmir::edit

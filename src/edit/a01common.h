@@ -29,7 +29,6 @@ public:
 
     // The party text of the party cells: short names, with the joining date "yyyy.mm".
     std::string ComposePartyText();
-    static std::string PartyShortName(std::string_view name);
 
 private:
     bool CheckBirthDate();

@@ -2,6 +2,7 @@
 #include "edit/a06common.h"
 
 #include "edit/celltexts.h"
+#include "edit/qualificationentry.h"
 #include "model/commonstru.h"
 #include "model/setcodes.h"
 
@@ -43,18 +44,7 @@ bool TA06Common::Save() {
 }
 
 std::string TA06Common::GetLatestTitle() {
-    TCommonStru& stru = Stru();
-    std::string name;
-    std::string date;
-    for (int row = 0; row < stru.RowCount(); ++row) {
-        stru.SetRowIndex(row);
-        if (name.empty() || FieldValue("A0604") > date) {
-            name = FieldValue("A0602");
-            date = FieldValue("A0604");
-        }
-    }
-    stru.First();
-    return name;
+    return LatestQualification(Stru());
 }
 
 } // namespace osmir::edit

@@ -3,6 +3,7 @@
 
 #include "base/datehelper.h"
 #include "edit/celltexts.h"
+#include "edit/rewardentries.h"
 #include "model/commonstru.h"
 #include "model/setcodes.h"
 
@@ -19,10 +20,7 @@ constexpr std::string_view kItemName = "A14Z304A";
 constexpr std::string_view kApproved = "A14Z307";
 constexpr std::string_view kRevoked = "A14Z324";
 constexpr std::string_view kAuthority = "A14Z311A";
-constexpr std::string_view kRewardCodes = "01";
-constexpr std::string_view kPunishmentCodes = "02";
 constexpr std::string_view kNone = "无";
-constexpr int kChineseDate = 3;
 
 // "yyyymm" as its first day.
 std::string FullDate(std::string_view date) {
@@ -100,26 +98,9 @@ std::string TA14Common::ComposeRewardsText() {
         if (name.empty()) {
             continue;
         }
-        const std::string code = FieldValue(kItem);
-        const std::string date = TDateHelper::FormatDateText(FieldValue(kApproved), kChineseDate);
-        const std::string revoked = TDateHelper::FormatDateText(FieldValue(kRevoked), kChineseDate);
-        std::string sentence = date;
-        sentence.append("经").append(FieldValue(kAuthority)).append("批准，");
-        if (code.starts_with(kRewardCodes)) {
-            sentence.append(name).append("。");
-        } else {
-            sentence.append("受").append(name).append("处分。");
-        }
-        if (!revoked.empty() && code.starts_with(kPunishmentCodes)) {
-            sentence = WithoutLastCharacter(sentence);
-            sentence.append("，于").append(revoked).append("撤销。");
-        }
-        // Each further sentence replaces the full stop of the text before it.
-        if (!text.empty()) {
-            text = WithoutLastCharacter(text);
-            text.append("；");
-        }
-        text += sentence;
+        text = AppendRewardSentence(
+            text, RewardSentence(FieldValue(kItem), name, FieldValue(kApproved),
+                                 FieldValue(kAuthority), FieldValue(kRevoked), false));
     }
     stru.First();
     return text;

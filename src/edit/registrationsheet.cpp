@@ -13,6 +13,8 @@
 #include "model/opencodestru.h"
 #include "model/psnstru.h"
 #include "model/setcodes.h"
+#include "model/valueinfo.h"
+#include "model/valuestru.h"
 
 #include <algorithm>
 #include <array>
@@ -78,6 +80,83 @@ constexpr std::array<TRowSlots, 11> kPaddedSets = {{
     {kTrainingSet, TA11Common::kRowSlots},
     {kPhotoSet, 1},
 }};
+
+// The multi-row sets' row keys, and the field the form fills in a row it pads (the first
+// post's category): a row slot holding nothing else shows nothing.
+struct TRowKeys {
+    std::string_view setCode;
+    std::string_view rowKey;
+    std::string_view defaulted;
+};
+
+constexpr std::array<TRowKeys, 7> kMultiRowKeys = {{
+    {kQualificationsSet, kQualificationKey, {}},
+    {kAssessmentsSet, kAssessmentKey, {}},
+    {kFamilySet, kFamilyMemberKey, {}},
+    {kEducationSet, kEducationKey, {}},
+    {kPostsSet, kPostKey, "A0222"},
+    {kRewardsSet, kRewardKey, {}},
+    {kTrainingSet, kTrainingKey, {}},
+}};
+
+int RowSlotsOf(std::string_view setCode) {
+    for (const TRowSlots& slots : kPaddedSets) {
+        if (slots.setCode == setCode) {
+            return slots.rows;
+        }
+    }
+    return 1;
+}
+
+// The current row holds no value but its keys and the padding's default.
+bool IsBlankRow(const TCommonStru& set, const TRowKeys& keys) {
+    for (int f = 0; f < set.FieldCount(); ++f) {
+        const TFieldInfo& field = set.GetField(f);
+        const std::string& name = field.GetFieldName();
+        if (name == kPersonKey || name == keys.rowKey || name == keys.defaulted) {
+            continue;
+        }
+        if (!field.GetValue().empty()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The rows never accepted go, and the values not accepted get back their accepted ones; rows
+// deleted stay deleted.
+void DropUnsavedRowEdits(TCommonStru& set) {
+    for (int row = set.RowCount() - 1; row >= 0; --row) {
+        set.SetRowIndex(row);
+        if (set.GetRow(row).State == TRowState::New) {
+            set.DeleteRow(DeletedRows::Discard);
+            continue;
+        }
+        for (int f = 0; f < set.FieldCount(); ++f) {
+            set.GetField(f).RevertValue();
+        }
+    }
+    set.First();
+}
+
+// Every value of every working row of every set, in order.
+std::vector<std::vector<std::vector<std::string>>> DocumentValues() {
+    std::vector<std::vector<std::vector<std::string>>> values;
+    TPsnStru& document = CurrentPsnStru();
+    for (int i = 0; i < document.SetCount(); ++i) {
+        const TCommonStru& set = document.GetSet(i);
+        std::vector<std::vector<std::string>> rows;
+        for (int row = 0; row < set.RowCount(); ++row) {
+            std::vector<std::string> rowValues;
+            for (const TValueInfo& value : set.GetRow(row).Values) {
+                rowValues.push_back(value.Value);
+            }
+            rows.push_back(std::move(rowValues));
+        }
+        values.push_back(std::move(rows));
+    }
+    return values;
+}
 
 // The cell index of the shipped template: the template never changes while the program runs,
 // so the first form builds it and every later one shares it.
@@ -376,6 +455,73 @@ bool TRegistrationSheet::ReadSheetIntoSets() {
     }
     return a37_.Save() && a29_.Save() && a06_.Save() && a61_.Save() && a60_.Save() && a31_.Save() &&
            a08_.Save() && a02_.Save(orgTable_) && a14_.Save() && a11_.Save();
+}
+
+void TRegistrationSheet::ReadSheetForEditor() {
+    sheet_.EndEdit();
+    AssignSets();
+    for (TBaseCommon* handler : HandlersInWriteOrder()) {
+        TCommonStru& set = handler->Stru();
+        const auto* const keys =
+            std::find_if(kMultiRowKeys.begin(), kMultiRowKeys.end(),
+                         [&set](const TRowKeys& k) { return k.setCode == set.SetCode(); });
+        if (keys == kMultiRowKeys.end()) {
+            handler->ReadFromGrid();
+            set.First();
+            set.PostRow();
+            continue;
+        }
+        const int slots = std::min(RowSlotsOf(set.SetCode()), set.RowCount());
+        for (int slot = 0; slot < slots; ++slot) {
+            handler->ReadRowFromGrid(slot);
+        }
+        // From the last row up, so that a deletion moves no row still to be looked at.
+        for (int row = set.RowCount() - 1; row >= 0; --row) {
+            set.SetRowIndex(row);
+            if (IsBlankRow(set, *keys)) {
+                set.DeleteRow(DeletedRows::Discard);
+                continue;
+            }
+            TFieldInfo& key = set.FieldByName(keys->rowKey);
+            if (key.GetValue().empty()) {
+                key.SetValue(TStringHelper::NewId());
+            }
+            if (set.FieldByName(kPersonKey).GetValue().empty()) {
+                set.FieldByName(kPersonKey).SetValue(personId_);
+            }
+            set.SetRowIndex(row);
+            set.PostRow();
+        }
+        set.First();
+    }
+    valuesBeforeEditor_ = DocumentValues();
+}
+
+bool TRegistrationSheet::ShowSetsAfterEditor() {
+    // A dialog accepts the rows it saves; a row it started or changed and did not save is no
+    // change of the person, and must not reach the sheet as a row of its own.
+    for (const TRowKeys& keys : kMultiRowKeys) {
+        DropUnsavedRowEdits(DocumentSet(keys.setCode));
+    }
+    const bool changed = DocumentValues() != valuesBeforeEditor_;
+    valuesBeforeEditor_.clear();
+    PadSets();
+    ResetSets();
+    TCommonStru& posts = DocumentSet(kPostsSet);
+    TFieldInfo& firstCategory = posts.FieldByName("A0222");
+    if (firstCategory.GetValue().empty()) {
+        firstCategory.SetValue(std::string(kCivilServantPostCode));
+    }
+    ClearSheet();
+    for (TBaseCommon* handler : HandlersInWriteOrder()) {
+        handler->WriteToGrid();
+    }
+    ApplyPartyRule();
+    RefreshHighlight();
+    if (changed) {
+        saved_ = false;
+    }
+    return changed;
 }
 
 bool TRegistrationSheet::Save() {

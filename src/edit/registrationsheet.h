@@ -152,6 +152,18 @@ public:
     // record: the first refusal has shown its message, put the cursor on its cell and ends it
     // with false. Nothing is stored.
     bool ReadSheetIntoSets();
+
+    // Before a record dialog opens on the sets: the sheet as shown read into them without the
+    // save's rules. Every row slot of a multi-row set that shows something becomes an accepted
+    // row, in slot order, keyed when it had no key; the blank slots are dropped, so that the
+    // dialog sees the rows the sheet shows and no others. The one-row sets take their cells,
+    // accepted as well.
+    void ReadSheetForEditor();
+    // After the dialog closed: what the dialog left unsaved in the multi-row sets dropped (rows
+    // it started, values it did not accept), the sets padded to the row slots again and written
+    // into the sheet. True, and the form unsaved, when the dialog changed any set since
+    // ReadSheetForEditor: rows saved or deleted, or the base record's fields it wrote.
+    bool ShowSetsAfterEditor();
     // The save button: the checks and reading above, the base record, then the person stored in
     // one transaction and the post titles composed. False when a rule refused or the database
     // failed (the failure shown); the form keeps its content either way.
@@ -260,6 +272,8 @@ private:
     int photoImage_ = 0;
     int curCol_ = -1;
     int curRow_ = -1;
+    // The sets' values as ReadSheetForEditor left them: what a dialog changed is told from it.
+    std::vector<std::vector<std::vector<std::string>>> valuesBeforeEditor_;
 };
 
 } // namespace osmir::edit

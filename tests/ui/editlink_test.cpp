@@ -28,6 +28,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -364,6 +365,41 @@ private slots:
         QCOMPARE(asked.front().kind, osmir::ui::PromptRecord::Kind::Error);
         QCOMPARE(asked.front().text, QStringLiteral("the editor failed"));
         QCOMPARE(Log().executed.size(), std::size_t{3});
+        QCOMPARE(Log().alive, 0);
+    }
+
+    void aSurroundRunsAroundTheEditorsOfItsContainer() {
+        const Model model;
+        QWidget form;
+        auto* strip = new QWidget(&form);
+        auto* nested = new QWidget(strip);
+        TButtonEdit& withEditor = AddEdit(*nested, QStringLiteral("btn_A0201A"));
+        TButtonEdit& failing = AddEdit(*strip, QStringLiteral("btn_A0192"));
+        TButtonEdit& unregistered = AddEdit(*strip, QStringLiteral("btn_A0196")); // TFmMajor
+        TButtonEdit& outside = AddEdit(form, QStringLiteral("btn_A0219"));
+        TEditLink::BindControls(form);
+        QStringList steps;
+        TEditLink::SetEditorSurround(*strip, [&steps](const std::function<void()>& runEditor) {
+            steps << QStringLiteral("before");
+            try {
+                runEditor();
+            } catch (...) {
+                steps << QStringLiteral("after a failure");
+                throw;
+            }
+            steps << QStringLiteral("after");
+        });
+
+        withEditor.Button()->click();
+        QCOMPARE(steps, (QStringList{"before", "after"}));
+        QCOMPARE(Log().executed, std::vector<std::string>{"A0201A"});
+        QVERIFY_THROWS_EXCEPTION(osmir::EInfoSetError, TEditLink::RunEditor(failing));
+        QCOMPARE(steps, (QStringList{"before", "after", "before", "after a failure"}));
+        // No editor under the name: no surround either; outside the container, none.
+        TEditLink::RunEditor(unregistered);
+        outside.Button()->click();
+        QCOMPARE(steps.size(), 4);
+        QCOMPARE(Log().executed, (std::vector<std::string>{"A0201A", "A0192", "A0219"}));
         QCOMPARE(Log().alive, 0);
     }
 

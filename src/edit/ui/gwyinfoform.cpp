@@ -10,10 +10,12 @@
 #include "edit/cellindex.h"
 #include "edit/excelexport.h"
 #include "edit/ui/photoshow.h"
+#include "edit/ui/recordeditorstrip.h"
 #include "edit/ui/resumeeditor.h"
 #include "edit/ui/sheetview.h"
 #include "exchange/ui/progressdisplay.h"
 #include "model/ui/codepicker.h"
+#include "model/ui/editlink.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -149,8 +151,8 @@ TFrmGwyInfo::TFrmGwyInfo(const AppPaths& paths, TdtmSQL& dataModule, TOpenCodeSt
       btnUp_(AddButton(QStringLiteral("btnUp"), QStringLiteral("上一位(&P)"))),
       btnDown_(AddButton(QStringLiteral("btnDown"), QStringLiteral("下一位(&N)"))),
       rzadd_(AddButton(QStringLiteral("rzadd"), QStringLiteral("增加(&A)"))),
-      view_(new TSheetView(form_.Sheet(), rules_, this)), rzPbottom_(new QLabel(this)),
-      edtJL_(new TResumeEditor(view_->viewport())),
+      pnlRecords_(new TRecordEditorStrip(this)), view_(new TSheetView(form_.Sheet(), rules_, this)),
+      rzPbottom_(new QLabel(this)), edtJL_(new TResumeEditor(view_->viewport())),
       currentCellWatch_(form_.Sheet(), [this] { ShowStatusLine(); }) {
     setObjectName(QStringLiteral("FrmGwyInfo"));
     setWindowTitle(kCaption);
@@ -211,8 +213,13 @@ TFrmGwyInfo::TFrmGwyInfo(const AppPaths& paths, TdtmSQL& dataModule, TOpenCodeSt
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(topPanel_);
+    layout->addWidget(pnlRecords_);
     layout->addWidget(view_, 1);
     layout->addWidget(rzPbottom_);
+
+    TEditLink::SetEditorSurround(*pnlRecords_, [this](const std::function<void()>& runEditor) {
+        RunRecordEditor(runEditor);
+    });
 
     QApplication::instance()->installEventFilter(this);
     ShowState();
@@ -421,6 +428,25 @@ void TFrmGwyInfo::ShowState() {
 
 void TFrmGwyInfo::ShowStatusLine() {
     rzPbottom_->setText(Q(form_.StatusLine()));
+    pnlRecords_->ShowSheetTexts(form_);
+}
+
+void TFrmGwyInfo::RunRecordEditor(const std::function<void()>& runEditor) {
+    // What is being typed goes into the sheet first.
+    LeaveResumeEditor();
+    if (view_->IsEditing()) {
+        view_->CommitEdit();
+    }
+    form_.ReadSheetForEditor();
+    try {
+        runEditor();
+    } catch (...) {
+        form_.ShowSetsAfterEditor();
+        ShowState();
+        throw;
+    }
+    form_.ShowSetsAfterEditor();
+    ShowState();
 }
 
 // TRegistrationCallbacks

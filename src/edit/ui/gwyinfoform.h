@@ -33,6 +33,7 @@ class TdtmSQL;
 namespace osmir::ui {
 
 class TProgressDisplay;
+class TRecordEditorStrip;
 class TResumeEditor;
 class TSheetView;
 
@@ -80,6 +81,8 @@ public:
 
     edit::TRegistrationSheet& Form() { return form_; }
     TSheetView& View() { return *view_; }
+    // The strip of the record dialogs above the sheet.
+    TRecordEditorStrip& RecordEditors() { return *pnlRecords_; }
     edit::TRegistrationRules& Rules() { return rules_; }
 
     // Closing asks first when the person was changed: the close box, Escape and the close
@@ -131,6 +134,9 @@ private:
     // The resume editor's text laid into the resume cell, once.
     void LeaveResumeEditor();
     void MoveToNamedCell(std::string_view cellName);
+    // Around a record dialog opened from the strip: the sheet as shown read into the sets
+    // before, the sets written back into the sheet after.
+    void RunRecordEditor(const std::function<void()>& runEditor);
 
     const AppPaths paths_;
     TProgressDisplay* progress_;
@@ -144,6 +150,7 @@ private:
     QPushButton* btnPreview_ = nullptr;
     QPushButton* btnRegistration_ = nullptr;
     TGwyPrinting printing_;
+    TRecordEditorStrip* pnlRecords_;
     TSheetView* view_;
     QLabel* rzPbottom_;
     TResumeEditor* edtJL_;

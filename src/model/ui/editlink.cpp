@@ -16,10 +16,43 @@
 
 #include <exception>
 #include <string>
+#include <utility>
 
 namespace osmir::ui {
 
 namespace {
+
+// A container's editor surround, kept as its child.
+class TSurroundHolder : public QObject {
+public:
+    TSurroundHolder(QWidget& container, TEditLink::TEditorSurround surround)
+        : QObject(&container), surround_(std::move(surround)) {}
+    const TEditLink::TEditorSurround& Surround() const { return surround_; }
+    void Replace(TEditLink::TEditorSurround surround) { surround_ = std::move(surround); }
+
+private:
+    TEditLink::TEditorSurround surround_;
+};
+
+TSurroundHolder* HolderOf(const QWidget& container) {
+    for (QObject* child : container.children()) {
+        if (auto* holder = dynamic_cast<TSurroundHolder*>(child)) {
+            return holder;
+        }
+    }
+    return nullptr;
+}
+
+// The surround of the nearest container of the widget that has one.
+const TEditLink::TEditorSurround* SurroundOf(const QWidget& widget) {
+    for (const QWidget* container = widget.parentWidget(); container != nullptr;
+         container = container->parentWidget()) {
+        if (const TSurroundHolder* holder = HolderOf(*container)) {
+            return &holder->Surround();
+        }
+    }
+    return nullptr;
+}
 
 // The widget's children that are widgets, in child order.
 QList<QWidget*> ChildWidgets(const QWidget& container) {
@@ -129,10 +162,27 @@ TFieldInfo* TEditLink::BoundField(const QWidget& widget) {
     return binding == nullptr ? nullptr : binding->BoundField();
 }
 
-void TEditLink::RunEditor(TButtonEdit& sender) {
-    if (TFieldInfo* field = BoundField(sender)) {
-        RunFieldEditor(EditorFactory(), field->GetEditorClass(), *field);
+void TEditLink::SetEditorSurround(QWidget& container, TEditorSurround surround) {
+    if (TSurroundHolder* holder = HolderOf(container)) {
+        holder->Replace(std::move(surround));
+        return;
     }
+    new TSurroundHolder(container, std::move(surround));
+}
+
+void TEditLink::RunEditor(TButtonEdit& sender) {
+    TFieldInfo* field = BoundField(sender);
+    if (field == nullptr) {
+        return;
+    }
+    const TFactory& factory = EditorFactory();
+    const std::string editor = field->GetEditorClass();
+    const TEditorSurround* surround = SurroundOf(sender);
+    if (surround == nullptr || factory.FindEditor(editor) == nullptr) {
+        RunFieldEditor(factory, editor, *field);
+        return;
+    }
+    (*surround)([&] { RunFieldEditor(factory, editor, *field); });
 }
 
 bool TEditLink::EditKeyPress(TButtonEdit& sender, const QKeyEvent& key) {

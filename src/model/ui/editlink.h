@@ -6,6 +6,8 @@
 
 #include <QColor>
 
+#include <functional>
+
 class QKeyEvent;
 class QWidget;
 
@@ -42,6 +44,15 @@ public:
     // field, and frees it, also when it throws; what it throws goes on to the caller. Nothing
     // happens when the edit is unbound or no editor is registered under that name.
     static void RunEditor(TButtonEdit& sender);
+    // What a window does around the editors opened from the edits inside a container: it is
+    // given the editor's run and calls it once, between what it does before and after (the
+    // registration window brings its sheet into the sets before and the sets back into the
+    // sheet after). It is called only when an editor is registered under the field's name.
+    using TEditorSurround = std::function<void(const std::function<void()>& runEditor)>;
+    // Kept by the container for as long as it lives; a later one replaces it. The nearest
+    // container's surround holds for an edit.
+    static void SetEditorSurround(QWidget& container, TEditorSurround surround);
+
     // Enter (Return or the keypad's Enter) in an edit whose field names an editor opens the
     // editor: true, the key consumed. Any other key, or any key when there is no editor, is
     // left alone: false.
