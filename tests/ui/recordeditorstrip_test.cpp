@@ -79,8 +79,8 @@ struct Registration {
             model = osmir::StartProgramModel(folder.Paths());
             osmir::ui::RegisterPostAndEducationDialogs(osmir::EditorFactory());
         }
-        window =
-            std::make_unique<TFrmGwyInfo>(folder.Paths(), osmir::dtmSQL(), osmir::CodeTables());
+        window = std::make_unique<TFrmGwyInfo>(folder.Paths(), osmir::dtmSQL(), osmir::CodeTables(),
+                                               nullptr);
     }
     ~Registration() {
         window.reset();
