@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cstddef>
 #include <stdexcept>
 
@@ -122,7 +123,6 @@ void TfrmKHJG::BuildGroups() {
         const QString year = QString::number(years_[position]);
         auto* box = new QGroupBox(year + QStringLiteral("年"), groupsPanel_);
         box->setObjectName(QStringLiteral("rzrdgrp_") + year);
-        box->setFixedSize(kGroupWidth, kGroupHeight);
         auto* items = new QVBoxLayout(box);
         auto* group = new QButtonGroup(box);
         for (std::size_t item = 0; item < edit::kAssessmentItems.size(); ++item) {
@@ -132,11 +132,18 @@ void TfrmKHJG::BuildGroups() {
             CatchWheel(*button);
         }
         CatchWheel(*box);
+        // At least the form's size, larger where this system's faces need it: no item is cut.
+        box->setFixedSize(box->sizeHint().expandedTo(QSize(kGroupWidth, kGroupHeight)));
         const auto index = static_cast<int>(position);
         groupsGrid_->addWidget(box, index / edit::kAssessmentYearsPerRow,
                                index % edit::kAssessmentYearsPerRow);
         groups_.push_back(group);
     }
+    // Six groups abreast always fit; only the rows scroll.
+    const int rowWidth = groupsPanel_->sizeHint().width() +
+                         scrollBox_->verticalScrollBar()->sizeHint().width() +
+                         2 * scrollBox_->frameWidth();
+    scrollBox_->setFixedWidth(std::max(kScrollBoxWidth, rowWidth));
 }
 
 void TfrmKHJG::CatchWheel(QWidget& widget) {
