@@ -124,6 +124,7 @@ void TfrmKHJG::BuildGroups() {
         auto* box = new QGroupBox(year + QStringLiteral("年"), groupsPanel_);
         box->setObjectName(QStringLiteral("rzrdgrp_") + year);
         auto* items = new QVBoxLayout(box);
+        items->setSpacing(0);
         auto* group = new QButtonGroup(box);
         for (std::size_t item = 0; item < edit::kAssessmentItems.size(); ++item) {
             auto* button = new QRadioButton(ToQt(edit::kAssessmentItems[item]), box);
