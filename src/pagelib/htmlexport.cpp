@@ -1,6 +1,13 @@
 // The HTML export: one file, each page a box of the paper's size in which every line, rectangle,
 // text run and picture stands where the page puts it. Lines and rectangles are an SVG drawing
 // in millimetres; the runs are text, so that a browser shows, finds and copies them.
+//
+// A word processor reads HTML too, but its import makes every absolutely positioned element a
+// frame anchored to the first page, where the frames of all pages overlap and its text export
+// drops them. So each page is a one-cell table, and the positions come from rules with child
+// selectors, which a browser applies and that import does not: there the runs stay in the flow
+// of their page's cell, every page's text in its own table, a page break before each but the
+// first. The grey around the pages is the root's, which that import leaves to the browser.
 #include "pagelib/pageexport.h"
 #include "pagelib/pagepainter.h"
 
@@ -9,6 +16,7 @@
 #include <QFile>
 #include <QImage>
 
+#include <cstddef>
 #include <variant>
 
 namespace osmir::pagelib {
@@ -66,9 +74,11 @@ QString Drawing(const TPreparedPage& page) {
     return svg + QStringLiteral("</svg>\n");
 }
 
-QString PageHtml(const TPreparedPage& page) {
-    QString html = QStringLiteral("<div class=\"page\" style=\"width:%1;height:%2\">\n")
-                       .arg(Mm(page.paperSize.width()), Mm(page.paperSize.height()));
+QString PageHtml(const TPreparedPage& page, bool first) {
+    QString html =
+        QStringLiteral("<table class=\"page\"%1><tr><td>\n<div style=\"width:%2;height:%3\">\n")
+            .arg(first ? QString() : QStringLiteral(" style=\"page-break-before:always\""),
+                 Mm(page.paperSize.width()), Mm(page.paperSize.height()));
     html += Drawing(page);
     for (const TPageItem& item : page.items) {
         if (const auto* text = std::get_if<TTextItem>(&item)) {
@@ -87,7 +97,7 @@ QString PageHtml(const TPreparedPage& page) {
                          Mm(picture->box.height()), DataUri(picture->image));
         }
     }
-    return html + QStringLiteral("</div>\n");
+    return html + QStringLiteral("</div></td></tr></table>\n");
 }
 
 } // namespace
@@ -97,16 +107,18 @@ void ExportHtml(const TPreparedDocument& document, const QString& path) {
     QString html =
         QStringLiteral(
             "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>%1</title>\n"
-            "<style>\nbody { margin: 0; background: #808080; }\n"
-            ".page { position: relative; margin: 8mm auto; background: #fff; "
-            "overflow: hidden; }\n"
-            ".page > * { position: absolute; left: 0; top: 0; }\n"
-            ".page > span { white-space: pre; color: #000; }\n"
-            "@media print { body { background: none; } .page { margin: 0; "
-            "break-after: page; } }\n</style>\n</head>\n<body>\n")
+            "<style>\nhtml { background: #808080; }\nbody { margin: 0; }\n"
+            "table.page { margin: 8mm auto; background: #fff; border-collapse: collapse; "
+            "border-spacing: 0; }\n"
+            "table.page td { padding: 0; }\n"
+            "td > div { position: relative; overflow: hidden; }\n"
+            "td > div > * { position: absolute; left: 0; top: 0; }\n"
+            "td > div > span { white-space: pre; color: #000; }\n"
+            "@media print { html { background: none; } table.page { margin: 0; } }\n"
+            "</style>\n</head>\n<body>\n")
             .arg(Escaped(title));
-    for (const TPreparedPage& page : document.pages) {
-        html += PageHtml(page);
+    for (std::size_t index = 0; index < document.pages.size(); ++index) {
+        html += PageHtml(document.pages[index], index == 0);
     }
     html += QStringLiteral("</body>\n</html>\n");
     QFile file(path);

@@ -148,28 +148,57 @@ TEST_F(QuorvelLibrary, HtmlAndRtfHoldTheText) {
     EXPECT_NE(document.find("110101198003070012"), std::string::npos);
 }
 
-// A word processor reads the RTF export: LibreOffice converts it to plain text that holds every
-// person's name and identity number. Skipped when LibreOffice is not installed.
-TEST_F(QuorvelLibrary, LibreOfficeReadsTheRtf) {
+// A word processor reads the HTML and the RTF export: LibreOffice converts each to plain text
+// that holds every person's name and identity number, and to a PDF of two pages, each person's
+// on their own. Skipped when LibreOffice is not installed.
+TEST_F(QuorvelLibrary, LibreOfficeReadsTheHtmlAndTheRtf) {
     if (Run("command -v soffice").empty()) {
         GTEST_SKIP() << "LibreOffice (soffice) is not installed; "
                         "scripts/setup --test-tools installs it";
     }
-    for (const char* format : {"rtf"}) {
+    struct Person {
+        const char* name;
+        const char* identity;
+    };
+    constexpr std::array<Person, 2> kPersons{
+        {{"黄金龙", "110101198003070012"}, {"马高山", "11010119751101002X"}}};
+    for (const char* format : {"html", "rtf"}) {
         const fs::path exported = folder_ / (std::string("forms.") + format);
         ASSERT_EQ(Render(TwoPersons(), exported, format), "");
         const fs::path converted = folder_ / format;
         // A profile of its own, so that neither the user's nor a running instance is involved.
-        const std::string output = Run("HOME='" + folder_.string() +
-                                       "' timeout 180 soffice -env:UserInstallation=file://'" +
-                                       (folder_ / "profile").string() +
-                                       "' --headless --norestore --convert-to txt:Text --outdir '" +
-                                       converted.string() + "' '" + exported.string() + "' 2>&1");
+        const auto convert = [&](const std::string& filter) {
+            return Run("HOME='" + folder_.string() +
+                       "' timeout 180 soffice -env:UserInstallation=file://'" +
+                       (folder_ / "profile").string() + "' --headless --norestore --convert-to " +
+                       filter + " --outdir '" + converted.string() + "' '" + exported.string() +
+                       "' 2>&1");
+        };
+        const std::string output = convert("txt:Text");
         const std::string text = FileText(converted / "forms.txt");
         ASSERT_FALSE(text.empty()) << format << ": " << output;
-        for (const char* expected :
-             {"黄金龙", "110101198003070012", "马高山", "11010119751101002X"}) {
-            EXPECT_NE(text.find(expected), std::string::npos) << format << ": " << expected;
+        for (const Person& person : kPersons) {
+            EXPECT_NE(text.find(person.name), std::string::npos) << format << ":\n" << text;
+            EXPECT_NE(text.find(person.identity), std::string::npos) << format << ":\n" << text;
+        }
+        // The PDF the document's own kind of word processor prints.
+        convert("pdf");
+        const std::string pdf = (converted / "forms.pdf").string();
+        EXPECT_EQ(Run("pdfinfo '" + pdf + "' | grep -c '^Pages: *2$'"), "1\n") << format;
+        for (std::size_t page = 0; page < kPersons.size(); ++page) {
+            const std::string number = std::to_string(page + 1);
+            std::string command = "pdftotext -enc UTF-8 -f ";
+            command += number;
+            command += " -l ";
+            command += number;
+            command += " '" + pdf + "' -";
+            const std::string printed = Run(command);
+            EXPECT_NE(printed.find(kPersons.at(page).name), std::string::npos)
+                << format << " page " << number << ":\n"
+                << printed;
+            EXPECT_NE(printed.find(kPersons.at(page).identity), std::string::npos)
+                << format << " page " << number << ":\n"
+                << printed;
         }
     }
 }
