@@ -11,6 +11,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <utility>
@@ -131,6 +132,9 @@ void TPackageReader::LoadDocument(TPsnStru& document, const TFileProgress& progr
 
 bool TPackageReader::RowsComeFirst(const TPsnStru& document, std::string_view setCode) const {
     const std::string table = xml::FoldedName(setCode);
+    if (std::find(rowOrder_.begin(), rowOrder_.end(), table) == rowOrder_.end()) {
+        return true; // no row to meet
+    }
     for (const std::string& id : rowOrder_) {
         if (id == table) {
             return true;

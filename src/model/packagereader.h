@@ -38,7 +38,7 @@ public:
     // The z:row elements of the data table with that id, as a set loads them.
     int RowCount(std::string_view setCode) const;
     // Whether a pass meets every row of the set's table before any row of another table that
-    // a set of `document` reads.
+    // a set of `document` reads (true when the table has no row).
     bool RowsComeFirst(const TPsnStru& document, std::string_view setCode) const;
 
     // A further pass: the rows of each set of `document` that `wanted` names, in the order of
