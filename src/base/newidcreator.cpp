@@ -1,6 +1,7 @@
 // Translations of received identifiers into fresh local ones, kept as named maps.
 #include "base/newidcreator.h"
 
+#include "base/hashtable.h"
 #include "base/stringhelper.h"
 
 #include <algorithm>
@@ -14,12 +15,22 @@ char FoldCase(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-// Writes the value for the key: the first item with the key changes, or a new one is added.
-void Store(THashTable& map, std::string_view key, std::string_view value) {
-    if (!map.Modify(key, value)) {
-        map.Add(key, value);
+class THashTableEntries final : public TIdMapEntries {
+public:
+    explicit THashTableEntries(std::size_t bucketCount) : table_(bucketCount) {}
+
+    std::string Get(std::string_view oldValue) const override { return table_.Get(oldValue); }
+    // The first item with the key changes, or a new one is added.
+    void Set(std::string_view oldValue, std::string_view newValue) override {
+        if (!table_.Modify(oldValue, newValue)) {
+            table_.Add(oldValue, newValue);
+        }
     }
-}
+    void Clear() override { table_.Clear(); }
+
+private:
+    THashTable table_;
+};
 
 } // namespace
 
@@ -28,23 +39,26 @@ bool TNewIdCreator::CaseInsensitiveLess::operator()(std::string_view a, std::str
                                         [](char x, char y) { return FoldCase(x) < FoldCase(y); });
 }
 
-TNewIdCreator::TNewIdCreator(std::size_t bucketCount) : bucketCount_(bucketCount) {}
+TNewIdCreator::TNewIdCreator(std::size_t bucketCount)
+    : TNewIdCreator([bucketCount] { return std::make_unique<THashTableEntries>(bucketCount); }) {}
+
+TNewIdCreator::TNewIdCreator(TEntriesFactory entries) : entries_(std::move(entries)) {}
 
 void TNewIdCreator::AddMap(std::string_view name) {
     if (!FindMap(name)) {
-        maps_.emplace(std::string(name), THashTable(bucketCount_));
+        maps_.emplace(std::string(name), entries_());
     }
 }
 
 void TNewIdCreator::ClearMaps() {
     for (auto& [name, map] : maps_) {
-        map.Clear();
+        map->Clear();
     }
 }
 
 TNewIdCreator::Translation TNewIdCreator::Translate(std::string_view mapName,
                                                     std::string_view oldValue) const {
-    const THashTable* map = FindMap(mapName);
+    const TIdMapEntries* map = FindMap(mapName);
     if (!map) {
         return Translation{0, std::string(oldValue)};
     }
@@ -55,14 +69,14 @@ TNewIdCreator::Translation TNewIdCreator::Translate(std::string_view mapName,
 
 int TNewIdCreator::TranslateOrCreate(std::string_view mapName, std::string_view oldValue,
                                      std::string& value) {
-    THashTable* map = FindMap(mapName);
+    TIdMapEntries* map = FindMap(mapName);
     if (!map) {
         return 0;
     }
     std::string entry = map->Get(oldValue);
     if (entry.empty()) {
         entry = TStringHelper::NewId();
-        Store(*map, oldValue, entry);
+        map->Set(oldValue, entry);
     }
     value = std::move(entry);
     return 1;
@@ -70,22 +84,22 @@ int TNewIdCreator::TranslateOrCreate(std::string_view mapName, std::string_view 
 
 bool TNewIdCreator::SetMapping(std::string_view mapName, std::string_view oldValue,
                                std::string_view newValue) {
-    THashTable* map = FindMap(mapName);
+    TIdMapEntries* map = FindMap(mapName);
     if (!map) {
         return false;
     }
-    Store(*map, oldValue, newValue);
+    map->Set(oldValue, newValue);
     return true;
 }
 
-THashTable* TNewIdCreator::FindMap(std::string_view name) {
+TIdMapEntries* TNewIdCreator::FindMap(std::string_view name) {
     // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast): the const lookup, on a non-const this
-    return const_cast<THashTable*>(std::as_const(*this).FindMap(name));
+    return const_cast<TIdMapEntries*>(std::as_const(*this).FindMap(name));
 }
 
-const THashTable* TNewIdCreator::FindMap(std::string_view name) const {
+const TIdMapEntries* TNewIdCreator::FindMap(std::string_view name) const {
     const auto map = maps_.find(name);
-    return map == maps_.end() ? nullptr : &map->second;
+    return map == maps_.end() ? nullptr : map->second.get();
 }
 
 } // namespace osmir

@@ -2,19 +2,38 @@
 // as named maps (one per key column) so that the same old value always gets the same new one.
 #pragma once
 
-#include "base/hashtable.h"
-
 #include <cstddef>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace osmir {
 
+// Where one map keeps its entries: old value to new value, the old values compared byte for byte.
+class TIdMapEntries {
+public:
+    TIdMapEntries() = default;
+    virtual ~TIdMapEntries() = default;
+    TIdMapEntries(const TIdMapEntries&) = delete;
+    TIdMapEntries& operator=(const TIdMapEntries&) = delete;
+
+    // The entry of the old value; empty when it has none.
+    virtual std::string Get(std::string_view oldValue) const = 0;
+    // Overwrites the entry of the old value or adds it.
+    virtual void Set(std::string_view oldValue, std::string_view newValue) = 0;
+    virtual void Clear() = 0;
+};
+
 class TNewIdCreator {
 public:
-    // Every map gets `bucketCount` buckets.
+    using TEntriesFactory = std::function<std::unique_ptr<TIdMapEntries>()>;
+
+    // Every map a hash table of `bucketCount` buckets in memory.
     explicit TNewIdCreator(std::size_t bucketCount);
+    // Every map keeps its entries where `entries` makes them.
+    explicit TNewIdCreator(TEntriesFactory entries);
 
     // Creates an empty map of that name unless one exists (names ignore letter case).
     void AddMap(std::string_view name);
@@ -44,11 +63,11 @@ private:
         bool operator()(std::string_view a, std::string_view b) const;
     };
 
-    THashTable* FindMap(std::string_view name);
-    const THashTable* FindMap(std::string_view name) const;
+    TIdMapEntries* FindMap(std::string_view name);
+    const TIdMapEntries* FindMap(std::string_view name) const;
 
-    std::size_t bucketCount_;
-    std::map<std::string, THashTable, CaseInsensitiveLess> maps_;
+    TEntriesFactory entries_;
+    std::map<std::string, std::unique_ptr<TIdMapEntries>, CaseInsensitiveLess> maps_;
 };
 
 } // namespace osmir

@@ -12,11 +12,13 @@
 #include "model/currentpsnstru.h"
 #include "model/psnstru.h"
 #include "model/setcodes.h"
+#include "sqlite/sqliteparam.h"
 #include "sqlite/sqlitetable.h"
 #include "sqlite/transactionscope.h"
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -26,9 +28,6 @@ namespace osmir {
 
 namespace {
 
-// A receive maps every row key of the package: with a few hundred buckets each lookup walked a
-// chain of thousands at 100,000 persons, and the receive grew with the square of its rows.
-constexpr std::size_t kIdMapBuckets = 65536;
 constexpr std::string_view kNewOrgCodes = "B0111_New";
 constexpr std::string_view kPostOrgCodes = "B0111_A0201";
 constexpr std::string_view kCancelledPersons = "A0000_Cancel";
@@ -63,7 +62,8 @@ std::vector<std::string> ListedPersonKeys(const TPsnStru& document) {
 } // namespace
 
 TdtmSQL::TdtmSQL(const std::filesystem::path& databaseFile, const TPsnStru& localSchema)
-    : database_(databaseFile), idCreator_(kIdMapBuckets), schema_(localSchema) {
+    : database_(databaseFile), idCreator_([this] { return idMaps_.NewMap(); }),
+      schema_(localSchema) {
     for (const std::string_view name : kIdMaps) {
         idCreator_.AddMap(name);
     }
@@ -461,15 +461,19 @@ void TdtmSQL::ImportNewOrgs(const TPsnStru& received) {
 
 void TdtmSQL::ImportPersons(const TPsnStru& received, DuplicatePersons duplicates) {
     if (const TCommonStru* persons = received.FindSet(kBaseRecordSet)) {
-        ImportDuplicates(*persons, duplicates);
+        ImportDuplicates(*persons, duplicates, LastPersonRow());
     }
     for (int i = 0; i < received.SetCount(); ++i) {
         ImportSetRows(received.GetSet(i));
     }
 }
 
+std::int64_t TdtmSQL::LastPersonRow() {
+    return database_.QueryInt64("select coalesce(max(rowid), 0) from A01");
+}
+
 void TdtmSQL::ImportDuplicates(const TCommonStru& persons, DuplicatePersons duplicates,
-                               const TRowProgress& rowDone) {
+                               std::int64_t lastLocalPerson, const TRowProgress& rowDone) {
     personListing_.Invalidate();
     for (int r = 0; r < persons.RowCount(); ++r) {
         if (rowDone) {
@@ -478,8 +482,10 @@ void TdtmSQL::ImportDuplicates(const TCommonStru& persons, DuplicatePersons dupl
         const TValueStru& row = persons.GetRow(r);
         database_.SetTextParam(":A0101", ValueOf(persons, row, "A0101"));
         database_.SetTextParam(":A0184", ValueOf(persons, row, "A0184"));
+        database_.SetParam(TSQliteParam::Integer(":last", lastLocalPerson));
         std::vector<std::string> local;
-        database_.QueryColumn("select A0000 from A01 where A0101 = :A0101 and A0184 = :A0184",
+        database_.QueryColumn("select A0000 from A01 where A0101 = :A0101 and A0184 = :A0184 "
+                              "and rowid <= :last",
                               local);
         if (duplicates == DuplicatePersons::Replace) {
             for (const std::string& id : local) {

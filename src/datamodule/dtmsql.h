@@ -9,9 +9,11 @@
 #include "datamodule/personlistindex.h"
 #include "datamodule/personlistquery.h"
 #include "sqlite/sqlitedatabaseutf.h"
+#include "sqlite/sqliteidmaps.h"
 
 #include <pugixml.hpp>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -130,11 +132,14 @@ public:
     // The two halves of ImportPersons, for a caller that reads and inserts the received sets
     // one at a time: the local duplicates of the received base record replaced (deleted) or
     // their package persons entered as not to be inserted; then the rows of one received set.
-    // `rowDone` hears of every row handled (rows done, rows of the set), for the progress of a
-    // long set.
+    // The duplicates are looked for among the stored persons up to the row `lastLocalPerson`
+    // (LastPersonRow before the first insert), so that the persons a caller inserted between
+    // two batches of the base record are never taken for duplicates. `rowDone` hears of every
+    // row handled (rows done, rows of the set), for the progress of a long set.
     using TRowProgress = std::function<void(int done, int rows)>;
+    std::int64_t LastPersonRow();
     void ImportDuplicates(const TCommonStru& receivedPersons, DuplicatePersons duplicates,
-                          const TRowProgress& rowDone = nullptr);
+                          std::int64_t lastLocalPerson, const TRowProgress& rowDone = nullptr);
     void ImportSetRows(const TCommonStru& receivedSet, const TRowProgress& rowDone = nullptr);
 
     // Fills the current document's header from the 'admin' login row and the first organisation.
@@ -159,6 +164,9 @@ private:
     std::string DeclaredOrder(const TCommonStru& set) const;
 
     TSQLiteDatabaseUtf database_;
+    // The identifier maps of a receive, in a temporary database: they grow with the rows
+    // received.
+    TSQLiteIdMaps idMaps_;
     TNewIdCreator idCreator_;
     TDeclaredSchema schema_;
     // Every write of person or organisation rows invalidates it; saving or deleting a person

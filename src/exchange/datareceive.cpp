@@ -19,9 +19,11 @@
 #include "model/packagetypes.h"
 #include "model/psnstru.h"
 #include "model/setcodes.h"
+#include "model/xmllookup.h"
 #include "sqlite/transactionscope.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -31,7 +33,8 @@ namespace osmir {
 namespace {
 
 // Shares of the work: reading the file, checking the rows, looking up the duplicates, then the
-// rows into the database; each a pass over the file.
+// rows into the database; each a pass over the file, but for the duplicates when the insertion
+// settles them as it goes.
 constexpr double kLoadShare = 0.3;
 constexpr double kCheckShare = 0.1;
 constexpr double kDuplicatesShare = 0.1;
@@ -39,6 +42,27 @@ constexpr double kInsertShare = 0.5;
 
 bool AllSets(const TCommonStru& /*set*/) {
     return true;
+}
+
+bool IsBaseRecord(const TCommonStru& set) {
+    return set.SetCode() == kBaseRecordSet;
+}
+
+// Whether the pass that inserts the rows can settle the duplicates as it meets the base record:
+// its rows come before every other row that a set of the package reads, and no other set reads
+// them. Else a pass of its own settles them first.
+bool PersonsComeFirst(const TPackageReader& reader, const TPsnStru& package) {
+    int readers = 0;
+    for (int i = 0; i < package.SetCount(); ++i) {
+        const TCommonStru& set = package.GetSet(i);
+        if (xml::SameName(set.SetCode(), kBaseRecordSet)) {
+            ++readers;
+            if (!IsBaseRecord(set)) {
+                return false;
+            }
+        }
+    }
+    return readers == 1 && reader.RowsComeFirst(package, kBaseRecordSet);
 }
 
 // Advances the running stage row by row over rows that come in batches.
@@ -209,17 +233,23 @@ TExchangeResult TDataReceive::ReadAndMerge(TdtmSQL& dataModule, const std::files
     TRestorePoints::KeepBefore(dataModule, RestorePointOperation::Receive);
     TTransactionScope transaction(dataModule.Database());
     TPackageRowContext::Store(package, *packageOrgs, [&] { dataModule.ImportNewOrgs(package); });
-    // Every duplicate is settled before any row goes in: a pass over the base record alone,
-    // then one over every set. The gauge moves row by row: a set of thousands of persons takes
-    // long enough for it to have to move within the set.
+    // Every person's duplicates are settled before any row of that person goes in. The gauge
+    // moves row by row: a set of thousands of persons takes long enough for it to have to move
+    // within the set.
     const DuplicatePersons duplicates =
         overwrite ? DuplicatePersons::Replace : DuplicatePersons::Skip;
-    TRowGauge baseRows(progress, persons);
-    reader.ReadRows(
-        package, [](const TCommonStru& set) { return set.SetCode() == kBaseRecordSet; },
-        [&](TCommonStru& base) {
-            dataModule.ImportDuplicates(base, duplicates, baseRows.Batch(base.RowCount()));
-        });
+    const std::int64_t lastLocalPerson = dataModule.LastPersonRow();
+    const bool onePass = PersonsComeFirst(reader, package);
+    if (!onePass) {
+        // A pass over the base record alone, then one over every set.
+        TRowGauge baseRows(progress, persons);
+        reader.ReadRows(
+            package, [](const TCommonStru& set) { return IsBaseRecord(set); },
+            [&](TCommonStru& base) {
+                dataModule.ImportDuplicates(base, duplicates, lastLocalPerson,
+                                            baseRows.Batch(base.RowCount()));
+            });
+    }
     progress.BeginStage(kInsertShare);
     int rows = 0;
     for (int i = 0; i < package.SetCount(); ++i) {
@@ -227,6 +257,10 @@ TExchangeResult TDataReceive::ReadAndMerge(TdtmSQL& dataModule, const std::files
     }
     TRowGauge setRows(progress, rows);
     reader.ReadRows(package, AllSets, [&](TCommonStru& set) {
+        if (onePass && IsBaseRecord(set)) {
+            // Every row of the base record comes before the rows of the other sets.
+            dataModule.ImportDuplicates(set, duplicates, lastLocalPerson);
+        }
         TPackageRowContext::Store(
             package, set, [&] { dataModule.ImportSetRows(set, setRows.Batch(set.RowCount())); });
     });

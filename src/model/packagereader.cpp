@@ -11,6 +11,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <utility>
@@ -112,14 +113,39 @@ TPackageReader::TPackageReader(std::filesystem::path file, PackageForm form)
 void TPackageReader::LoadDocument(TPsnStru& document, const TFileProgress& progress) {
     std::string skeleton;
     std::map<std::string, int> counts;
+    std::vector<std::string> order;
     Pass(
         file_, form_, &skeleton,
-        [&counts](std::string_view tableId, pugi::xml_node table) {
-            counts[xml::FoldedName(tableId)] += RowElements(table);
+        [&](std::string_view tableId, pugi::xml_node table) {
+            const int rows = RowElements(table);
+            int& counted = counts[xml::FoldedName(tableId)];
+            if (counted == 0 && rows > 0) {
+                order.push_back(xml::FoldedName(tableId));
+            }
+            counted += rows;
         },
         progress);
     document.LoadFromText(std::move(skeleton));
     rowCounts_ = std::move(counts);
+    rowOrder_ = std::move(order);
+}
+
+bool TPackageReader::RowsComeFirst(const TPsnStru& document, std::string_view setCode) const {
+    const std::string table = xml::FoldedName(setCode);
+    if (std::find(rowOrder_.begin(), rowOrder_.end(), table) == rowOrder_.end()) {
+        return true; // no row to meet
+    }
+    for (const std::string& id : rowOrder_) {
+        if (id == table) {
+            return true;
+        }
+        for (int i = 0; i < document.SetCount(); ++i) {
+            if (xml::FoldedName(document.GetSet(i).SetCode()) == id) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 int TPackageReader::RowCount(std::string_view setCode) const {

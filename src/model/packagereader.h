@@ -12,6 +12,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace osmir {
 
@@ -36,6 +37,9 @@ public:
     void LoadDocument(TPsnStru& document, const TFileProgress& progress = nullptr);
     // The z:row elements of the data table with that id, as a set loads them.
     int RowCount(std::string_view setCode) const;
+    // Whether a pass meets every row of the set's table before any row of another table that
+    // a set of `document` reads (true when the table has no row).
+    bool RowsComeFirst(const TPsnStru& document, std::string_view setCode) const;
 
     // A further pass: the rows of each set of `document` that `wanted` names, in the order of
     // the file, into that set batch by batch, `batch` called with each (the set is empty again
@@ -51,6 +55,7 @@ private:
     std::filesystem::path file_;
     PackageForm form_;
     std::map<std::string, int> rowCounts_; // by folded table id
+    std::vector<std::string> rowOrder_;    // folded ids of the tables with rows, as they come
 };
 
 } // namespace osmir

@@ -10,11 +10,16 @@
 #include "exchangefixture.h"
 #include "model/currentpsnstru.h"
 #include "model/opencodestru.h"
+#include "model/packagefile.h"
+#include "model/psnstru.h"
 #include "packagefixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace osmir {
 namespace {
@@ -212,6 +217,52 @@ TEST_F(DataReceive, TheSamePackageTwiceReplacesOrSkipsItsPersons) {
         Database().Execute("delete from A01");
         Database().Execute("delete from A02");
         Database().Execute("delete from A57");
+    }
+}
+
+// A package whose posts and photos come before its persons: every duplicate is settled before a
+// row goes in all the same, by a pass of its own, and the persons come in as they come from a
+// package with the persons first.
+TEST_F(DataReceive, APackageWithThePersonsLastIsReceivedAsOneWithThemFirst) {
+    const auto original = WritePackage("p.vqup", "U", kDatabaseOrgs, kPackagePersons);
+    std::string text = PackageFile::ReadText(original, PackageForm::Compressed);
+    const std::size_t persons = text.find("<rs:Table id=\"A01\"");
+    ASSERT_NE(persons, std::string::npos);
+    const std::size_t end =
+        text.find("</rs:Table>", persons) + std::string_view("</rs:Table>").size();
+    const std::string personsTable = text.substr(persons, end - persons);
+    text.erase(persons, end - persons);
+    text.replace(text.find("</rs:data>"), 0, personsTable);
+    test::WriteBytes(dir / "plain.xml", text);
+    TPsnStru reordered;
+    reordered.LoadFromFile(dir / "plain.xml", PackageForm::Plain);
+    const auto file = dir / "persons-last.vqup";
+    reordered.SaveToFile(file, "U", PackageForm::Compressed);
+    ASSERT_GT(PackageFile::ReadText(file, PackageForm::Compressed).find("<rs:Table id=\"A01\""),
+              PackageFile::ReadText(file, PackageForm::Compressed).find("<rs:Table id=\"A02\""));
+
+    // What the database holds but for the fresh keys, after the package came in twice.
+    const auto receivedTwice = [this](const std::filesystem::path& package, bool overwrite) {
+        EXPECT_TRUE(Receive(package, overwrite).Succeeded());
+        const std::vector<std::string> first = Column("A01", "A0000");
+        EXPECT_TRUE(Receive(package, overwrite).Succeeded());
+        EXPECT_EQ(Column("A01", "A0000") == first, !overwrite) << "replaced persons get fresh keys";
+        std::vector<std::string> content;
+        Database().QueryColumn("select A0101 || ' ' || A0184 || ' ' || A0201 || ' ' || "
+                               "(select count(*) from A57 where A57.A0000 = A01.A0000) "
+                               "from A01 join A02 using (A0000) order by A0101",
+                               content);
+        for (const char* table : {"A01", "A02", "A57"}) {
+            content.push_back(std::string(table) + " " + std::to_string(Count(table)));
+            Database().Execute(std::string("delete from ") + table);
+        }
+        return content;
+    };
+    for (const bool overwrite : {true, false}) {
+        SCOPED_TRACE(overwrite ? "overwrite" : "keep");
+        const std::vector<std::string> expected = receivedTwice(original, overwrite);
+        EXPECT_EQ(expected.size(), 5u);
+        EXPECT_EQ(receivedTwice(file, overwrite), expected);
     }
 }
 

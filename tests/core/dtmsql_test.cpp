@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -454,6 +455,35 @@ TEST_F(Receive, WithOverwriteThePersonHeldIsReplaced) {
     EXPECT_NE(fresh, "R1");
     ASSERT_EQ(PostsOf(fresh).size(), 1u);
     EXPECT_TRUE(PostsOf(fresh)[0].ends_with(" 001.002"));
+}
+
+// A receive that inserts batch by batch looks for duplicates among the persons held before its
+// first insert: a package person already inserted is never replaced nor makes another skipped.
+TEST_F(Receive, DuplicatesAreLookedForAmongThePersonsHeldBeforeTheReceive) {
+    for (const DuplicatePersons duplicates : {DuplicatePersons::Replace, DuplicatePersons::Skip}) {
+        SCOPED_TRACE(duplicates == DuplicatePersons::Replace ? "replace" : "skip");
+        Database().Execute("delete from A01");
+        Module().IdCreator().ClearMaps();
+        const std::string local =
+            SavedPerson({{"A0000", "L"}, {"A0101", "张三"}, {"A0184", "110101199001011234"}}, {});
+        const std::int64_t lastLocalPerson = Module().LastPersonRow();
+        TPsnStru inserted;
+        inserted.LoadFromFile(FieldDefinitions(), PackageForm::Plain);
+        AddRow(SetOf(inserted, "A01"),
+               {{"A0000", "R1"}, {"A0101", "张三"}, {"A0184", "110101199001011234"}});
+        Module().ImportSetRows(SetOf(inserted, "A01"));
+        AddReceivedPerson("R2", "张三", {});
+
+        Module().ImportDuplicates(SetOf(received, "A01"), duplicates, lastLocalPerson);
+
+        EXPECT_EQ(CountRows(Database(), "A01"), duplicates == DuplicatePersons::Replace ? 1 : 2);
+        EXPECT_EQ(CountRows(Database(), "A01", local),
+                  duplicates == DuplicatePersons::Replace ? 0 : 1);
+        // Skipped only when the person held before has the same name and card number.
+        EXPECT_EQ(Module().IdCreator().Translate("A0000_Cancel", "R2").result,
+                  duplicates == DuplicatePersons::Skip ? 2 : 1);
+        SetOf(received, "A01").ClearData(DeletedRows::Discard);
+    }
 }
 
 TEST_F(Receive, NewOrganisationsGoInUnderTheirNewCodes) {

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace osmir {
@@ -200,6 +201,30 @@ TEST_P(PackageReader, FindsAPersonsNameInTheFile) {
     const TPackageReader reader(file, Form());
     EXPECT_EQ(reader.PersonName("P2"), "李四");
     EXPECT_EQ(reader.PersonName("p2"), "") << "keys are compared exactly";
+}
+
+// Whether a pass meets every person before any row of the other sets: tables without rows, and
+// tables no set reads, do not count; a table of the same id further on is never read.
+TEST_P(PackageReader, TellsWhetherThePersonsComeBeforeEveryOtherRow) {
+    const std::string header = "<fl:file a:type=\"B\"/><rs:data>";
+    const std::string persons = "<rs:Table id=\"A01\">" + Row("P1", "张三") + "</rs:Table>";
+    const std::string posts = "<rs:Table id=\"A02\"><z:row A0000=\"P1\" A0200=\"R1\"/></rs:Table>";
+    const std::string unread = "<rs:Table id=\"X99\"><z:row A0000=\"P1\"/></rs:Table>";
+    const std::string noPosts = "<rs:Table id=\"A02\"/><rs:Table id=\"a02\"> </rs:Table>";
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {persons + posts, true},
+        {posts + persons, false},
+        {unread + noPosts + persons + posts, true},
+        {"<rs:Table id=\"a01\">" + Row("P1", "张三") + "</rs:Table>" + posts + persons, true},
+        {posts, true},
+    };
+    for (const auto& [tables, first] : cases) {
+        SCOPED_TRACE(tables);
+        TPsnStru document;
+        TPackageReader reader(Package(header + tables + "</rs:data>"), Form());
+        reader.LoadDocument(document);
+        EXPECT_EQ(reader.RowsComeFirst(document, "A01"), first);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EncodingsAndForms, PackageReader,
