@@ -161,8 +161,8 @@ def convert(source):
             elif head == "page":
                 pages.append([])
             elif head == "text":
-                spec, _, content = tail.partition(" | ")
-                tokens = [t for t in spec.split(" ") if t]
+                attributes, _, content = tail.partition(" | ")
+                tokens = [t for t in attributes.split(" ") if t]
                 options, _ = split_options(tokens[4:])
                 options.setdefault("font", LABEL_FONT)
                 pages[-1].append(text_box(*map(float, tokens[:4]), content, **options))

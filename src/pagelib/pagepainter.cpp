@@ -124,11 +124,11 @@ QPageLayout PageLayoutOf(const TPreparedPage& page) {
             QPageLayout::Millimeter};
 }
 
-QFont PageFont(const TFontSpec& spec) {
-    QFont font(spec.family);
+QFont PageFont(const TFontSpec& face) {
+    QFont font(face.family);
     font.setPixelSize(
-        std::max(1, static_cast<int>(std::lround(spec.pointSize * kFontUnitsPerPoint))));
-    font.setBold(spec.bold);
+        std::max(1, static_cast<int>(std::lround(face.pointSize * kFontUnitsPerPoint))));
+    font.setBold(face.bold);
     // Outlines without hinting: the advances are then the face's own, the same on every device.
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setStyleStrategy(QFont::PreferOutline);
@@ -136,8 +136,8 @@ QFont PageFont(const TFontSpec& spec) {
     return font;
 }
 
-qreal TextWidthMm(const TFontSpec& spec, const QString& text) {
-    return QFontMetricsF(PageFont(spec)).horizontalAdvance(text) * kMmPerFontUnit;
+qreal TextWidthMm(const TFontSpec& face, const QString& text) {
+    return QFontMetricsF(PageFont(face)).horizontalAdvance(text) * kMmPerFontUnit;
 }
 
 QRectF RunBounds(const TTextItem& item, const TTextRun& run) {

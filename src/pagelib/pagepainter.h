@@ -21,11 +21,11 @@ namespace osmir::pagelib {
 inline constexpr qreal kFontUnitsPerPoint = 20.0;
 inline constexpr qreal kMmPerFontUnit = 25.4 / 72.0 / kFontUnitsPerPoint;
 
-// The font that draws `spec`, sized in font units (see above).
-QFont PageFont(const TFontSpec& spec);
+// The font that draws `face`, sized in font units (see above).
+QFont PageFont(const TFontSpec& face);
 
-// Width of `text` drawn in `spec`, in millimetres.
-qreal TextWidthMm(const TFontSpec& spec, const QString& text);
+// Width of `text` drawn in `face`, in millimetres.
+qreal TextWidthMm(const TFontSpec& face, const QString& text);
 
 // The area that `run` of `item` covers on the page, from the ascent to the descent, in
 // millimetres.

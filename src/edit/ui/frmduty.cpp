@@ -76,10 +76,10 @@ TfrmDuty::TfrmDuty(QWidget* parent)
     rzstrngrd1_->setObjectName(QStringLiteral("rzstrngrd1"));
     rzstrngrd1_->setColumnCount(static_cast<int>(kListColumns.size()));
     for (int column = 0; column < static_cast<int>(kListColumns.size()); ++column) {
-        const TListColumn& spec = kListColumns.at(static_cast<std::size_t>(column));
-        rzstrngrd1_->setHorizontalHeaderItem(column,
-                                             new QTableWidgetItem(QString::fromUtf16(spec.header)));
-        rzstrngrd1_->setColumnWidth(column, spec.width);
+        const TListColumn& entry = kListColumns.at(static_cast<std::size_t>(column));
+        rzstrngrd1_->setHorizontalHeaderItem(
+            column, new QTableWidgetItem(QString::fromUtf16(entry.header)));
+        rzstrngrd1_->setColumnWidth(column, entry.width);
     }
     rzstrngrd1_->setSelectionBehavior(QAbstractItemView::SelectRows);
     rzstrngrd1_->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -24,19 +24,19 @@ namespace osmir::ui {
 
 namespace {
 
-struct TBoxSpec {
+struct TEducationBox {
     const char* name;
     const char16_t* label;
 };
 
-const std::vector<TBoxSpec>& BoxesOf(edit::TEducationKind kind) {
-    static const std::vector<TBoxSpec> education = {
+const std::vector<TEducationBox>& BoxesOf(edit::TEducationKind kind) {
+    static const std::vector<TEducationBox> education = {
         {"btn_A0801B", u"学      历"},      {"btn_A0801A", u"学历（汉字）"},
         {"btn_A0804", u"入学时间"},         {"btn_A0807", u"毕业时间"},
         {"btn_A0814", u"学校(单位)及院系"}, {"btn_A0827", u"专      业"},
         {"btn_A0824", u"专业（汉字）"},     {"btn_A0881", u"学制年限"},
     };
-    static const std::vector<TBoxSpec> degree = {
+    static const std::vector<TEducationBox> degree = {
         {"btn_A0802B", u"学      位"},  {"btn_A0802A", u"学位（汉字）"},
         {"btn_A0808", u"学位授予时间"}, {"btn_A0814", u"学校（单位）及院系"},
         {"btn_A0827", u"专      业"},   {"btn_A0824", u"专业（汉字）"},
@@ -62,10 +62,10 @@ TfrmEducation::TfrmEducation(edit::TEducationKind kind, QWidget* parent)
     pnlCenter_->setObjectName(QStringLiteral("pnlCenter"));
     auto* grid = new QGridLayout(pnlCenter_);
     int row = 0;
-    for (const TBoxSpec& spec : BoxesOf(kind)) {
-        auto* label = new QLabel(QString::fromUtf16(spec.label), pnlCenter_);
+    for (const TEducationBox& entry : BoxesOf(kind)) {
+        auto* label = new QLabel(QString::fromUtf16(entry.label), pnlCenter_);
         auto* box = new TButtonEdit(pnlCenter_);
-        box->setObjectName(QString::fromLatin1(spec.name));
+        box->setObjectName(QString::fromLatin1(entry.name));
         box->setMinimumWidth(300);
         label->setBuddy(box);
         grid->addWidget(label, row, 0);

@@ -66,15 +66,15 @@ TRecordEditorStrip::TRecordEditorStrip(QWidget* parent) : QWidget(parent) {
     grid->setContentsMargins(4, 0, 4, 4);
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(2);
-    for (const TStripEdit& spec : kStripEdits) {
-        auto* label = new QLabel(QString::fromUtf16(spec.label), this);
+    for (const TStripEdit& entry : kStripEdits) {
+        auto* label = new QLabel(QString::fromUtf16(entry.label), this);
         auto* edit = new TButtonEdit(this);
-        edit->setObjectName(ControlName(spec.field));
+        edit->setObjectName(ControlName(entry.field));
         edit->setMinimumWidth(110);
         label->setBuddy(edit);
         // Label and edit take two grid columns per edit column.
-        grid->addWidget(label, spec.row, spec.column * 2, Qt::AlignRight);
-        grid->addWidget(edit, spec.row, spec.column * 2 + 1, 1, spec.span * 2 - 1);
+        grid->addWidget(label, entry.row, entry.column * 2, Qt::AlignRight);
+        grid->addWidget(edit, entry.row, entry.column * 2 + 1, 1, entry.span * 2 - 1);
     }
     for (int column = 1; column < static_cast<int>(2 * 6); column += 2) {
         grid->setColumnStretch(column, 1);
@@ -82,8 +82,8 @@ TRecordEditorStrip::TRecordEditorStrip(QWidget* parent) : QWidget(parent) {
     TEditLink::BindControls(*this);
     // A dialog that is not registered (yet) is not offered.
     const TFactory& factory = EditorFactory();
-    for (const TStripEdit& spec : kStripEdits) {
-        TButtonEdit* edit = Edit(spec.field);
+    for (const TStripEdit& entry : kStripEdits) {
+        TButtonEdit* edit = Edit(entry.field);
         const TFieldInfo* field = TEditLink::BoundField(*edit);
         const bool registered =
             field != nullptr && factory.FindEditor(field->GetEditorClass()) != nullptr;
@@ -101,12 +101,12 @@ TButtonEdit* TRecordEditorStrip::Edit(std::string_view field) const {
 }
 
 void TRecordEditorStrip::ShowSheetTexts(edit::TRegistrationSheet& form) const {
-    for (const TStripEdit& spec : kStripEdits) {
-        const auto cell = form.Index().Find(spec.field);
+    for (const TStripEdit& entry : kStripEdits) {
+        const auto cell = form.Index().Find(entry.field);
         const std::string text =
             cell ? form.Sheet().GetCellDisplayText(cell->col, cell->row) : std::string();
-        Edit(spec.field)->setText(ToQt(text));
-        Edit(spec.field)->setCursorPosition(0);
+        Edit(entry.field)->setText(ToQt(text));
+        Edit(entry.field)->setCursorPosition(0);
     }
 }
 
