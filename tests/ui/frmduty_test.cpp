@@ -3,9 +3,7 @@
 // posts and the post text of the example into the base record, a second new post refused,
 // deleting, closing with and without changes, the keys of the number and date boxes, and the
 // dialog in the editor registry.
-#include "base/clock.h"
 #include "base/ui/prompter.h"
-#include "datamodule/programmodel.h"
 #include "edit/ui/fmduty.h"
 #include "edit/ui/frmduty.h"
 #include "edit/ui/postandeducationdialogs.h"
@@ -16,8 +14,8 @@
 #include "model/psnstru.h"
 #include "model/ui/buttonedit.h"
 #include "model/valuestru.h"
+#include "support/dialogperson.h"
 #include "support/modalwindow.h"
-#include "support/tempprogramfolder.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -50,44 +48,20 @@ struct TPost {
     std::string state = "1";
 };
 
-// The program model of a temporary program folder, with one person in the base record.
-struct Model {
-    osmir::test::TempProgramFolder folder;
-    std::unique_ptr<osmir::TProgramModel> model;
-
-    Model() {
-        osmir::Clock::SetFixedToday(osmir::CivilDate{2024, 6, 14});
-        model = osmir::StartProgramModel(folder.Paths());
-        TCommonStru& base = Base();
-        base.Append();
-        base.FieldByName("A0000").SetValue("P1");
-        base.FieldByName("A0192").SetValue("某局科长");
-        base.PostRow();
+// One person in the base record, of the organisation 某市财政局.
+struct Model : osmir::test::DialogPerson {
+    Model() : DialogPerson(Values{{"A0192", "某局科长"}}) {
         osmir::CurrentPsnStru().SetOrgName("某市财政局");
     }
-    ~Model() {
-        model.reset();
-        osmir::Clock::SetFixedToday(std::nullopt);
-    }
-    Model(const Model&) = delete;
-    Model& operator=(const Model&) = delete;
 
-    static TCommonStru& Base() { return *osmir::CurrentPsnStru().FindSet("A01"); }
-    static TCommonStru& Posts() { return *osmir::CurrentPsnStru().FindSet("A02"); }
-    static std::string BaseValue(std::string_view field) {
-        Base().First();
-        return Base().FieldByName(field).GetValue();
-    }
+    static TCommonStru& Posts() { return Set("A02"); }
     static void AddPosts(const std::vector<TPost>& posts) {
         for (const TPost& post : posts) {
-            Posts().Append();
-            Posts().FieldByName("A0000").SetValue("P1");
-            Posts().FieldByName("A0222").SetValue("01");
-            Posts().FieldByName("A0223").SetValue(post.order);
-            Posts().FieldByName("A0201A").SetValue(post.unit);
-            Posts().FieldByName("A0215A").SetValue(post.post);
-            Posts().FieldByName("A0278").SetValue(post.state);
-            Posts().PostRow();
+            AddRow("A02", {{"A0222", "01"},
+                           {"A0223", post.order},
+                           {"A0201A", post.unit},
+                           {"A0215A", post.post},
+                           {"A0278", post.state}});
         }
     }
 };

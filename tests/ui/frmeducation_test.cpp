@@ -3,9 +3,7 @@
 // their messages and focus, saving the row and the base record's education with its detail,
 // deleting when the code is emptied, closing with and without changes, and the dialogs in the
 // editor registry.
-#include "base/clock.h"
 #include "base/ui/prompter.h"
-#include "datamodule/programmodel.h"
 #include "edit/ui/fmeducation.h"
 #include "edit/ui/frmeducation.h"
 #include "edit/ui/postandeducationdialogs.h"
@@ -15,8 +13,8 @@
 #include "model/fieldinfo.h"
 #include "model/psnstru.h"
 #include "model/ui/buttonedit.h"
+#include "support/dialogperson.h"
 #include "support/modalwindow.h"
-#include "support/tempprogramfolder.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -31,46 +29,15 @@ using osmir::ui::PromptAnswer;
 using osmir::ui::Prompter;
 using osmir::ui::TButtonEdit;
 using osmir::ui::TfrmEducation;
-using Values = std::map<std::string, std::string>;
+using Values = osmir::test::DialogPerson::Values;
 
 namespace {
 
-struct Model {
-    osmir::test::TempProgramFolder folder;
-    std::unique_ptr<osmir::TProgramModel> model;
+struct Model : osmir::test::DialogPerson {
+    Model() : DialogPerson({{"QRZXL", "大学专科"}, {"QRZXLXX", "某专科学校会计"}}) {}
 
-    Model() {
-        osmir::Clock::SetFixedToday(osmir::CivilDate{2024, 6, 14});
-        model = osmir::StartProgramModel(folder.Paths());
-        TCommonStru& base = Base();
-        base.Append();
-        base.FieldByName("A0000").SetValue("P1");
-        base.FieldByName("QRZXL").SetValue("大学专科");
-        base.FieldByName("QRZXLXX").SetValue("某专科学校会计");
-        base.PostRow();
-    }
-    ~Model() {
-        model.reset();
-        osmir::Clock::SetFixedToday(std::nullopt);
-    }
-    Model(const Model&) = delete;
-    Model& operator=(const Model&) = delete;
-
-    static TCommonStru& Base() { return *osmir::CurrentPsnStru().FindSet("A01"); }
-    static TCommonStru& Education() { return *osmir::CurrentPsnStru().FindSet("A08"); }
-    static osmir::TFieldInfo& BaseField(std::string_view name) {
-        Base().First();
-        return Base().FieldByName(name);
-    }
-    static std::string BaseValue(std::string_view name) { return BaseField(name).GetValue(); }
-    static void AddRow(const Values& values) {
-        Education().Append();
-        Education().FieldByName("A0000").SetValue("P1");
-        for (const auto& [field, value] : values) {
-            Education().FieldByName(field).SetValue(value);
-        }
-        Education().PostRow();
-    }
+    static TCommonStru& Education() { return Set("A08"); }
+    static void AddRow(const Values& values) { DialogPerson::AddRow("A08", values); }
     static std::string RowValue(int row, std::string_view field) {
         Education().SetRowIndex(row);
         return Education().FieldByName(field).GetValue();
